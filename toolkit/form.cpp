@@ -164,5 +164,16 @@ void Form::PlatformDestroyed() {
 void Form::InputClose() {
   rt_.Guard([&] { Unload(); });
 }
+void Form::InputClickIn(Container& container, float x, float y) {
+  rt_.Guard([&] {
+    if (loaded_) container.DispatchClick(x, y);
+  });
+}
+void Form::InputPress(CommandButton& button) {
+  rt_.Guard([&] {
+    if (loaded_ && button.Enabled()) button.Press();
+  });
+}
+void Form::InputTextEdited(TextBox& box, std::string text) { box.TextEdited(std::move(text)); }
 
 }  // namespace tk

@@ -11,6 +11,8 @@
 namespace tk {
 
 class Runtime;
+class CommandButton;
+class TextBox;
 
 // The platform side of a loaded window. Destroying it destroys the platform window.
 class FormPeer {
@@ -96,6 +98,11 @@ class Form : public Container {
   void PlatformDestroyed();
   // Close box.
   void InputClose();
+  // Input to controls of this window: a click in a frame (its twips), a button pressed, a
+  // text edited by the user.
+  void InputClickIn(Container& container, float x, float y);
+  void InputPress(CommandButton& button);
+  void InputTextEdited(TextBox& box, std::string text);
 
   FormPeer* Peer() const { return peer_.get(); }
   void OnControlChanged(Control& c, Prop p);
