@@ -1,0 +1,187 @@
+// Start-up: mode selection, the preview handle, the preview embedding, the single-instance
+// guard and the cursor.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "tests/support/harness.h"
+#include "toolkit/error.h"
+
+namespace lumenfield {
+namespace {
+
+using testing::Harness;
+using tk::headless::Desktop;
+
+struct ModeRow {
+  const char* name;
+  std::string args;
+  int32_t mode;
+  std::optional<int32_t> handle;  // the preview handle read, for Preview rows that start
+  bool fails = false;             // Preview rows whose handle does not convert
+};
+
+class CommandLine : public ::testing::TestWithParam<ModeRow> {};
+
+TEST_P(CommandLine, SelectsModeAndReadsHandle) {
+  const ModeRow& row = GetParam();
+  Desktop desktop;
+  if (row.handle) desktop.foreignWindows[*row.handle] = {"host", {0, 0, 152, 112}};
+  Harness h(desktop, row.args);
+  h.Start();
+
+  if (row.fails) {
+    EXPECT_TRUE(h.Ended());
+    EXPECT_EQ(h.ExitCode(), 1);
+    EXPECT_NE(h.FatalMessage().find("handle"), std::string::npos) << h.FatalMessage();
+    EXPECT_TRUE(h.os().calls.empty()) << "no window call before the handle is read";
+    EXPECT_EQ(desktop.nextHandle, Desktop().nextHandle) << "no window was made";
+    return;
+  }
+  EXPECT_FALSE(h.Ended()) << h.FatalMessage();
+  EXPECT_EQ(h.module().saverMode, row.mode);
+  auto clientRect = h.os().Calls("GetClientRect");
+  if (row.mode == kPreview) {
+    ASSERT_EQ(clientRect.size(), 1u);
+    EXPECT_EQ(clientRect[0], "GetClientRect(" + std::to_string(*row.handle) + ")");
+  } else {
+    EXPECT_TRUE(clientRect.empty());
+  }
+  EXPECT_EQ(h.module().Setuplum1().IsLoaded(), row.mode == kConfigure);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLine,
+    ::testing::Values(
+        ModeRow{"LowerS", "/s", kRun, {}}, ModeRow{"BlanksAround", " /S ", kRun, {}},
+        ModeRow{"Empty", "", kRun, {}}, ModeRow{"Saver", "/SAVER", kRun, {}},
+        ModeRow{"UnknownSwitch", "/x", kRun, {}}, ModeRow{"LowerC", "/c", kConfigure, {}},
+        ModeRow{"CWithHandle", "/c:123", kConfigure, {}},
+        ModeRow{"PBlankHandle", "/p 123", kPreview, 123},
+        ModeRow{"PJoinedHandle", "/P123", kPreview, 123}, ModeRow{"Dash", "-c", kRun, {}},
+        ModeRow{"NoSlash", "c", kRun, {}}, ModeRow{"SlashOnly", "/", kRun, {}},
+        ModeRow{"TabBeforeC", "\t/c", kRun, {}}, ModeRow{"BlanksOnly", "    ", kRun, {}},
+        ModeRow{"ConfigureWinsOverLaterP", "/C /P 12", kConfigure, {}},
+        ModeRow{"LastRunOfDigits", "/p 12 34", kPreview, 34},
+        ModeRow{"MinusIsNotPartOfIt", "/p -5", kPreview, 5},
+        ModeRow{"LeadingZeros", "/p 007", kPreview, 7},
+        ModeRow{"TrailingBlank", "/p 123 ", kPreview, 123},
+        ModeRow{"PAlone", "/p", kPreview, {}, true},
+        ModeRow{"PreviewWord", "/PREVIEW", kPreview, {}, true},
+        ModeRow{"TrailingLetter", "/p 12x", kPreview, {}, true},
+        ModeRow{"ElevenNines", "/p 99999999999", kPreview, {}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParseTrailingNumber, LeavesTheCallersTextAlone) {
+  std::string text = "  /P 0042  ";
+  EXPECT_EQ(ParseTrailingNumber(text), 42);
+  EXPECT_EQ(text, "  /P 0042  ");
+  EXPECT_EQ(ParseTrailingNumber("2147483647"), 2147483647);
+  EXPECT_THROW(ParseTrailingNumber("2147483648"), tk::RuntimeError);
+  EXPECT_THROW(ParseTrailingNumber(""), tk::RuntimeError);
+}
+
+TEST(Preview, EmbedsTheSlideshowWithTheExactCalls) {
+  Desktop desktop;
+  desktop.foreignWindows[5000] = {"host", {0, 0, 152, 112}};
+  Harness h(desktop, "/p 5000");
+  h.Start();
+  ASSERT_FALSE(h.Ended()) << h.FatalMessage();
+
+  tk::Form& show = h.module().Codelum1();
+  std::string self = std::to_string(show.hWnd());
+  int32_t style = static_cast<int32_t>(0x86000000u);  // a frameless window's style
+  std::vector<std::string> expected = {
+      "GetClientRect(5000)",
+      "GetWindowLongA(" + self + ",-16)",
+      "SetWindowLongA(" + self + ",-16," + std::to_string(style | 0x40000000) + ")",
+      "SetParent(" + self + ",5000)",
+      "SetWindowLongA(" + self + ",-8,5000)",
+      "SetWindowPos(" + self + ",0,0,0,152,112,84)",
+  };
+  EXPECT_EQ(h.os().calls, expected);
+  EXPECT_EQ(show.Caption(), "Preview");
+  EXPECT_TRUE(show.IsVisible());
+  EXPECT_EQ(desktop.parents[show.hWnd()], 5000);
+}
+
+TEST(Preview, AHandleThatNamesNoWindowIsNotDetected) {
+  Desktop desktop;
+  Harness h(desktop, "/p 777");
+  h.Start();
+  EXPECT_FALSE(h.Ended());
+  EXPECT_EQ(h.os().Calls("SetWindowPos").size(), 1u);
+  EXPECT_EQ(h.os().Calls("SetWindowPos")[0].substr(0, 12), "SetWindowPos");
+}
+
+TEST(Cursor, HiddenOnceInRunOnlyAfterTheWindowIsShown) {
+  struct Row {
+    std::string args;
+    std::vector<std::string> cursorCalls;
+  } rows[] = {{"/s", {"ShowCursor(0)"}}, {"/c", {}}, {"/p 5000", {}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args);
+    Desktop desktop;
+    desktop.foreignWindows[5000] = {"host", {0, 0, 152, 112}};
+    Harness h(desktop, row.args);
+    h.Start();
+    EXPECT_EQ(h.os().Calls("ShowCursor"), row.cursorCalls);
+    if (!row.cursorCalls.empty()) {
+      EXPECT_TRUE(h.module().Codelum1().IsVisible());
+      EXPECT_EQ(desktop.cursorCount, -1);
+    }
+  }
+}
+
+TEST(SingleInstance, ThreeRunInstancesOneAfterAnother) {
+  Desktop desktop;
+  Harness first(desktop, "/s");
+  first.Start();
+  Harness second(desktop, "/s");
+  second.Start();
+  Harness third(desktop, "/s");
+  third.Start();
+
+  EXPECT_TRUE(first.os().Calls("FindWindowA").empty());
+  EXPECT_EQ(first.module().Codelum1().Caption(), "");
+  EXPECT_FALSE(first.Ended());
+
+  EXPECT_EQ(second.os().Calls("FindWindowA"),
+            std::vector<std::string>{"FindWindowA(null,\"TavrineSaver16/S\")"});
+  EXPECT_EQ(second.module().Codelum1().Caption(), "TavrineSaver16/S");
+  EXPECT_TRUE(second.module().Codelum1().IsVisible());
+  EXPECT_FALSE(second.Ended());
+
+  EXPECT_TRUE(third.Ended());
+  EXPECT_EQ(third.ExitCode(), 0);
+  EXPECT_TRUE(third.FatalMessage().empty());
+  EXPECT_TRUE(third.rt().LoadedForms().empty());
+  EXPECT_TRUE(third.os().Calls("ShowCursor").empty());
+  EXPECT_EQ(desktop.cursorCount, -2) << "only the two running instances hid the cursor";
+}
+
+TEST(SingleInstance, AConfigureOrPreviewNeighbourDoesNotStopRun) {
+  for (std::string neighbourArgs : {"/c", "/p 5000"}) {
+    SCOPED_TRACE(neighbourArgs);
+    Desktop desktop;
+    desktop.foreignWindows[5000] = {"host", {0, 0, 152, 112}};
+    Harness neighbour(desktop, neighbourArgs);
+    neighbour.Start();
+    Harness run(desktop, "/s");
+    run.Start();
+    EXPECT_FALSE(run.Ended());
+    EXPECT_EQ(run.module().Codelum1().Caption(), "TavrineSaver16/S");
+    EXPECT_TRUE(run.module().Codelum1().IsVisible());
+  }
+}
+
+TEST(SingleInstance, DecisionTable) {
+  EXPECT_EQ(DecideInstance(false, false), InstanceOutcome::Continue);
+  EXPECT_EQ(DecideInstance(false, true), InstanceOutcome::Continue);
+  EXPECT_EQ(DecideInstance(true, false), InstanceOutcome::TakeMarker);
+  EXPECT_EQ(DecideInstance(true, true), InstanceOutcome::EndProcess);
+}
+
+}  // namespace
+}  // namespace lumenfield
