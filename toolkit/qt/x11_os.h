@@ -1,5 +1,8 @@
 #pragma once
-// The operating-system calls on X11, for the Qt backend.
+// The operating-system calls on X11, for the Qt backend. Handles are X window ids.
+
+#include <cstdint>
+#include <memory>
 
 #include "toolkit/runtime.h"
 #include "toolkit/services.h"
@@ -8,6 +11,7 @@ namespace tk::qt {
 
 class X11Os : public OsCalls {
  public:
+  // Made before the runtime and the Qt application exist; touches neither.
   X11Os();
   ~X11Os() override;
   // The runtime whose windows these calls may name (set once it exists).
@@ -25,8 +29,10 @@ class X11Os : public OsCalls {
                         const char* parameters, const char* directory, int32_t showCmd) override;
 
  private:
+  struct State;
   Runtime* rt_ = nullptr;
   int cursorCount_ = 0;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace tk::qt

@@ -1,0 +1,33 @@
+#pragma once
+// X errors from calls on windows that may be gone: trapped and dropped, never reported.
+
+#include <X11/Xlib.h>
+
+namespace tk::qt {
+
+// While one lives, Xlib errors on its display are recorded instead of reaching any handler.
+// Construction and Failed() flush and wait for the server, so every earlier request has been
+// answered; the trap is for the user-interface thread only and may nest.
+class XErrorTrap {
+ public:
+  explicit XErrorTrap(Display* display);
+  ~XErrorTrap();
+  XErrorTrap(const XErrorTrap&) = delete;
+  XErrorTrap& operator=(const XErrorTrap&) = delete;
+
+  // Whether any request made since the trap was set has failed.
+  bool Failed();
+
+ private:
+  Display* display_;
+  XErrorHandler previous_;
+  bool outerFailed_;
+};
+
+// Keeps Qt's own X connection quiet about windows that no longer exist (a host that destroyed
+// its preview window, and with it ours): those errors are expected and harmless. Other
+// messages pass to the handler that was installed before. Safe to call again, also after
+// another handler has been installed.
+void SilenceGoneWindowErrors();
+
+}  // namespace tk::qt
