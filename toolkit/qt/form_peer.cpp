@@ -1,5 +1,6 @@
 #include "toolkit/qt/form_peer.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QWindow>
 #include <algorithm>
@@ -175,7 +176,8 @@ void QtFormPeer::ApplyVisible() {
   // A frameless window of our own at the top level is the full-screen slideshow: it comes
   // to the front and takes the keyboard, as a screen saver must. Embedded, it does neither.
   QWindow* handle = window_->windowHandle();
-  if (form_.Border() == BorderStyle::None && handle && !handle->parent()) {
+  if (form_.Border() == BorderStyle::None && handle && !handle->parent() &&
+      QGuiApplication::platformName() == QLatin1String("xcb")) {
     window_->raise();
     window_->activateWindow();
     window_->TakeKeyboard();

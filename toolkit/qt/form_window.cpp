@@ -52,6 +52,7 @@ void FormWindow::SetBackground(const QColor& color) {
 }
 
 void FormWindow::TakeKeyboard() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
   grabTries_ = 0;
   QWindow* w = windowHandle();
   if (w && w->setKeyboardGrabEnabled(true)) return;
@@ -113,7 +114,8 @@ void FormWindow::mouseMoveEvent(QMouseEvent* event) {
 void FormWindow::keyPressEvent(QKeyEvent* event) {
   Form* f = link_->form;
   if (!f) return;
-  QWidget* focus = QApplication::focusWidget();
+  // Keys reach the window's handlers only when no control of it has the focus.
+  QWidget* focus = focusWidget();
   if (focus && focus != this) {
     // A key a child control left alone: Enter presses the default button.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && PressDefaultButton())
@@ -122,7 +124,7 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
     return;
   }
   auto ascii = KeyAsciiOf(*event);
-  f->InputKeyDown(VirtualKeyOf(*event), ShiftStateOf(event->modifiers()));
+  f->InputKeyDown(VirtualKeyOf(*event), ShiftStateOf(*event));
   // The key-down handler may have unloaded the window; the form then ignores the press.
   if (ascii && link_->form) link_->form->InputKeyPress(*ascii);
 }

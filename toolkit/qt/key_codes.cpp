@@ -170,6 +170,16 @@ int16_t ShiftStateOf(Qt::KeyboardModifiers modifiers) {
   return s;
 }
 
+int16_t ShiftStateOf(const QKeyEvent& event) {
+  int16_t s = ShiftStateOf(event.modifiers());
+  switch (event.key()) {
+    case Qt::Key_Shift: return s | kShiftMask;
+    case Qt::Key_Control: return s | kCtrlMask;
+    case Qt::Key_Alt: return s | kAltMask;
+    default: return s;
+  }
+}
+
 int16_t ButtonsOf(Qt::MouseButtons buttons) {
   int16_t b = 0;
   if (buttons & Qt::LeftButton) b |= kLeftButton;

@@ -13,6 +13,8 @@ int16_t VirtualKeyOf(const QKeyEvent& event);
 std::optional<int16_t> KeyAsciiOf(const QKeyEvent& event);
 // Shift 1, Ctrl 2, Alt 4.
 int16_t ShiftStateOf(Qt::KeyboardModifiers modifiers);
+// The same for a key event; a modifier key going down counts itself, as on Windows.
+int16_t ShiftStateOf(const QKeyEvent& event);
 // Left 1, right 2, middle 4.
 int16_t ButtonsOf(Qt::MouseButtons buttons);
 
