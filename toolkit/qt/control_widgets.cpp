@@ -1,0 +1,72 @@
+#include "toolkit/qt/control_widgets.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "toolkit/qt/picture_image.h"
+#include "toolkit/qt/windowless.h"
+
+namespace tk::qt {
+
+FrameWidget::FrameWidget(Link link, Frame& frame, QWidget* parent)
+    : QGroupBox(parent), link_(std::move(link)), frame_(frame) {
+  setAutoFillBackground(true);
+}
+
+void FrameWidget::paintEvent(QPaintEvent* event) {
+  QGroupBox::paintEvent(event);
+  if (!link_->form) return;
+  QPainter painter(this);
+  PaintWindowless(painter, frame_, link_->units);
+}
+
+void FrameWidget::mousePressEvent(QMouseEvent* event) {
+  pressed_ = true;
+  event->accept();
+}
+
+void FrameWidget::mouseReleaseEvent(QMouseEvent* event) {
+  bool click = pressed_ && rect().contains(event->position().toPoint());
+  if (event->buttons() == Qt::NoButton) pressed_ = false;
+  Form* f = link_->form;
+  if (!f || !click) return;
+  QPointF p = event->position();
+  // A click over one of the frame's labels goes to that label when it has a handler.
+  f->InputClickIn(frame_, static_cast<float>(p.x()) * link_->units.tx,
+                  static_cast<float>(p.y()) * link_->units.ty);
+}
+
+PictureBoxWidget::PictureBoxWidget(Link link, const PictureBox& box, QWidget* parent)
+    : QFrame(parent), link_(std::move(link)), box_(box) {
+  setAutoFillBackground(true);
+  ApplyBorder();
+}
+
+void PictureBoxWidget::ApplyBorder() {
+  if (box_.Border())
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+  else
+    setFrameStyle(QFrame::NoFrame);
+}
+
+void PictureBoxWidget::paintEvent(QPaintEvent* event) {
+  QFrame::paintEvent(event);
+  if (!link_->form || !box_.Picture()) return;
+  // At the picture's own size from the top-left corner, cut at the edges; never scaled.
+  QPainter painter(this);
+  QRect inside = contentsRect();
+  painter.setClipRect(inside);
+  painter.drawImage(inside.topLeft(), ImageOf(*box_.Picture()));
+}
+
+void ButtonWidget::keyPressEvent(QKeyEvent* event) {
+  // Enter presses the button that has the focus, as Space does.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (!event->isAutoRepeat()) click();
+    return;
+  }
+  QPushButton::keyPressEvent(event);
+}
+
+}  // namespace tk::qt

@@ -1,0 +1,50 @@
+#pragma once
+// The windowed controls: a frame that paints its own windowless controls, a picture box that
+// draws its picture unscaled, and a push button that Enter presses.
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QPushButton>
+
+#include "toolkit/controls.h"
+#include "toolkit/qt/peer_link.h"
+
+namespace tk::qt {
+
+class FrameWidget : public QGroupBox {
+ public:
+  FrameWidget(Link link, Frame& frame, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  Link link_;
+  Frame& frame_;
+  bool pressed_ = false;
+};
+
+class PictureBoxWidget : public QFrame {
+ public:
+  PictureBoxWidget(Link link, const PictureBox& box, QWidget* parent);
+  void ApplyBorder();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  Link link_;
+  const PictureBox& box_;
+};
+
+class ButtonWidget : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+}  // namespace tk::qt
