@@ -5,6 +5,8 @@
 #include <QtGlobal>
 #include <cstdio>
 #include <cstring>
+// Xlib after Qt: its macros (Bool, Status ...) clash with Qt's names.
+#include <X11/Xlib.h>
 
 namespace tk::qt {
 
@@ -12,6 +14,7 @@ namespace {
 
 int trapDepth = 0;
 bool trapped = false;
+XErrorHandler handlerBeforeTraps = nullptr;
 
 int RecordError(Display*, XErrorEvent*) {
   trapped = true;
@@ -34,7 +37,6 @@ void FilterMessage(QtMsgType type, const QMessageLogContext& context, const QStr
     previousMessageHandler(type, context, message);
     return;
   }
-  // What Qt's default handler prints, without its optional decorations.
   QByteArray text = qFormatLogMessage(type, context, message).toLocal8Bit();
   std::fprintf(stderr, "%s\n", text.constData());
   std::fflush(stderr);
@@ -43,18 +45,20 @@ void FilterMessage(QtMsgType type, const QMessageLogContext& context, const QStr
 }  // namespace
 
 XErrorTrap::XErrorTrap(Display* display) : display_(display), outerFailed_(trapped) {
+  // What went wrong before the trap is not ours to see.
   XSync(display_, False);
   trapped = false;
-  previous_ = XSetErrorHandler(RecordError);
-  ++trapDepth;
+  if (trapDepth++ == 0) handlerBeforeTraps = XSetErrorHandler(RecordError);
 }
 
 XErrorTrap::~XErrorTrap() {
   XSync(display_, False);
-  --trapDepth;
-  XSetErrorHandler(previous_);
-  trapped = outerFailed_ || trapped;
-  if (trapDepth == 0) trapped = false;
+  if (--trapDepth == 0) {
+    XSetErrorHandler(handlerBeforeTraps);
+    trapped = false;
+  } else {
+    trapped = outerFailed_ || trapped;  // the enclosing trap sees what failed in this one
+  }
 }
 
 bool XErrorTrap::Failed() {

@@ -1,7 +1,7 @@
 #pragma once
 // X errors from calls on windows that may be gone: trapped and dropped, never reported.
 
-#include <X11/Xlib.h>
+struct _XDisplay;
 
 namespace tk::qt {
 
@@ -10,7 +10,7 @@ namespace tk::qt {
 // answered; the trap is for the user-interface thread only and may nest.
 class XErrorTrap {
  public:
-  explicit XErrorTrap(Display* display);
+  explicit XErrorTrap(_XDisplay* display);
   ~XErrorTrap();
   XErrorTrap(const XErrorTrap&) = delete;
   XErrorTrap& operator=(const XErrorTrap&) = delete;
@@ -19,8 +19,7 @@ class XErrorTrap {
   bool Failed();
 
  private:
-  Display* display_;
-  XErrorHandler previous_;
+  _XDisplay* display_;
   bool outerFailed_;
 };
 

@@ -1,12 +1,12 @@
 #include "toolkit/qt/x11_host_watch.h"
 
 #include <QCoreApplication>
-#include <xcb/xcb.h>
-
 #include <vector>
 
 #include "toolkit/qt/x11_errors.h"
-#include "toolkit/qt/x11_windows.h"
+// X last: its macros would clash with anything included after it.
+#include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 namespace tk::qt {
 
@@ -28,7 +28,7 @@ HostWatch::~HostWatch() {
     QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-void HostWatch::Watch(Display* display, Window host, int32_t child) {
+void HostWatch::Watch(Display* display, XWindowId host, int32_t child) {
   display_ = display;
   hostOf_[child] = host;
   if (!filterInstalled_ && QCoreApplication::instance()) {
@@ -37,12 +37,9 @@ void HostWatch::Watch(Display* display, Window host, int32_t child) {
   }
   {
     // Our connection's own event mask on the host; the host's owner keeps its own.
+    auto state = QueryWindow(display, host);
     XErrorTrap trap(display);
-    XWindowAttributes attributes{};
-    long mask = StructureNotifyMask;
-    if (XGetWindowAttributes(display, host, &attributes)) mask |= attributes.your_event_mask;
-    XSelectInput(display, host, mask);
-    XFlush(display);
+    XSelectInput(display, host, StructureNotifyMask | (state ? state->ourEventMask : 0));
   }
   if (!poll_.isActive()) poll_.start();
 }

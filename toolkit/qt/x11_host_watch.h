@@ -4,11 +4,13 @@
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QTimer>
-#include <X11/Xlib.h>
-
 #include <cstdint>
 #include <functional>
 #include <map>
+
+#include "toolkit/qt/x11_windows.h"
+
+struct _XDisplay;
 
 namespace tk::qt {
 
@@ -22,7 +24,7 @@ class HostWatch : public QObject, public QAbstractNativeEventFilter {
   ~HostWatch() override;
 
   // Our window `child` now lives inside `host`, another client's window.
-  void Watch(Display* display, Window host, int32_t child);
+  void Watch(_XDisplay* display, XWindowId host, int32_t child);
   // `child` left its host (made top-level again or put elsewhere).
   void Forget(int32_t child);
   // Reports `child` as gone on the next turn of the event loop.
@@ -35,8 +37,8 @@ class HostWatch : public QObject, public QAbstractNativeEventFilter {
 
   std::function<void(int32_t)> gone_;
   std::function<bool(int32_t)> stillOurs_;
-  Display* display_ = nullptr;
-  std::map<int32_t, Window> hostOf_;  // embedded window -> its host
+  _XDisplay* display_ = nullptr;
+  std::map<int32_t, XWindowId> hostOf_;  // embedded window -> its host
   QTimer poll_;
   bool filterInstalled_ = false;
 };

@@ -15,12 +15,14 @@
 #include <optional>
 
 #include "toolkit/form.h"
-// Xlib last: its macros (None, Bool, Status ...) clash with Qt's names.
-#include <X11/Xutil.h>
-
+#include "toolkit/qt/form_window.h"
 #include "toolkit/qt/x11_errors.h"
 #include "toolkit/qt/x11_host_watch.h"
 #include "toolkit/qt/x11_windows.h"
+// Xlib last: its macros (None, Bool, Status ...) clash with Qt's names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#undef None  // X's 0L, in the way of BorderStyle::None
 
 namespace tk::qt {
 
@@ -63,22 +65,22 @@ struct X11Os::State {
   std::map<int32_t, int32_t> parents;  // window -> parent given by SetParent
   std::map<Window, QWindow*> hosts;    // foreign windows wrapped for Qt, kept for the process
   QPointer<HostWatch> watch;
-
-  // One of our loaded windows, and its widget when Qt has one for the handle.
-  struct Own {
-    Form* form;
-    QWidget* widget;
-  };
 };
 
 namespace {
 
-std::optional<X11Os::State::Own> FindOwn(Runtime* rt, int32_t handle) {
+// One of our loaded windows, and its widget when Qt has one for the handle.
+struct Own {
+  Form* form;
+  QWidget* widget;
+};
+
+std::optional<Own> FindOwn(Runtime* rt, int32_t handle) {
   if (!rt || handle == 0) return std::nullopt;
   Form* form = rt->FormByHandle(handle);
   if (!form) return std::nullopt;
   QWidget* widget = qApp ? QWidget::find(static_cast<WId>(static_cast<uint32_t>(handle))) : nullptr;
-  return X11Os::State::Own{form, widget};
+  return Own{form, widget};
 }
 
 }  // namespace
@@ -94,9 +96,9 @@ int32_t X11Os::GetClientRect(int32_t hWnd, RECT32& rect) {
             static_cast<int32_t>(std::lround(own->widget->height() * ratio))};
     return 1;
   }
-  auto attributes = WindowAttributes(QtDisplay(), ToWindow(hWnd));
-  if (!attributes) return 0;
-  rect = {0, 0, attributes->width, attributes->height};
+  auto window = QueryWindow(QtDisplay(), ToWindow(hWnd));
+  if (!window) return 0;
+  rect = {0, 0, window->width, window->height};
   return 1;
 }
 
@@ -207,10 +209,16 @@ int32_t X11Os::SetWindowPos(int32_t hWnd, int32_t hWndInsertAfter, int32_t x, in
 
   if (auto own = FindOwn(rt_, hWnd)) {
     QWidget* widget = own->widget;
-    if (widget) {
+    if (widget && (move || size)) {
       qreal ratio = widget->devicePixelRatioF();
-      if (move) widget->move(ToQtPixels(x, ratio), ToQtPixels(y, ratio));
-      if (size) widget->resize(ToQtPixels(cx, ratio), ToQtPixels(cy, ratio));
+      QRect rect = widget->geometry();
+      if (move) rect.moveTo(ToQtPixels(x, ratio), ToQtPixels(y, ratio));
+      if (size) rect.setSize(QSize(ToQtPixels(cx, ratio), ToQtPixels(cy, ratio)));
+      // Through the window's own placing, so that Qt's echo of it is no news to the model.
+      if (auto* window = dynamic_cast<FormWindow*>(widget))
+        window->ApplyGeometry(rect, own->form->Border() == BorderStyle::FixedDialog);
+      else
+        widget->setGeometry(rect);
     }
     // The model learns the new place at once: the size change is the window's Resize, which
     // has to come before the call returns (it starts the slideshow in a preview).

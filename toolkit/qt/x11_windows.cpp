@@ -1,13 +1,14 @@
 #include "toolkit/qt/x11_windows.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xutil.h>
-
 #include <deque>
 #include <memory>
 #include <vector>
 
 #include "toolkit/qt/x11_errors.h"
+// Xlib last: its macros would clash with anything included after it.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace tk::qt {
 
@@ -78,28 +79,28 @@ bool HasClass(Display* display, Window window, const char* className) {
 
 }  // namespace
 
-std::optional<XWindowAttributes> WindowAttributes(Display* display, Window window) {
+std::optional<XWindowState> QueryWindow(Display* display, XWindowId window) {
   if (!display || window == 0) return std::nullopt;
   XErrorTrap trap(display);
   XWindowAttributes attributes{};
   Status ok = XGetWindowAttributes(display, window, &attributes);
   if (!ok || trap.Failed()) return std::nullopt;
-  return attributes;
+  return XWindowState{attributes.width, attributes.height, attributes.your_event_mask};
 }
 
-bool WindowExists(Display* display, Window window) {
-  return WindowAttributes(display, window).has_value();
+bool WindowExists(Display* display, XWindowId window) {
+  return QueryWindow(display, window).has_value();
 }
 
-std::optional<std::string> WindowName(Display* display, Window window) {
+std::optional<std::string> WindowName(Display* display, XWindowId window) {
   Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
   Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
   if (auto name = TextProperty(display, window, netName, utf8)) return name;
   return TextProperty(display, window, XA_WM_NAME, AnyPropertyType);
 }
 
-Window FindTopLevel(Display* display, const char* className, std::string_view name) {
-  if (!display) return 0;
+XWindowId FindTopLevel(Display* display, const char* className, std::string_view name) {
+  if (!display || !name.data()) return 0;
   // Windows come and go while we look: a vanished one just does not match.
   XErrorTrap trap(display);
   Atom wmState = XInternAtom(display, "WM_STATE", False);
