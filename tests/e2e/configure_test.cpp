@@ -35,7 +35,6 @@ struct OkCase {
 };
 void PrintTo(const OkCase& c, std::ostream* os) { *os << c.name; }
 
-
 class ConfigureOk : public Configure, public ::testing::WithParamInterface<OkCase> {};
 
 TEST_P(ConfigureOk, StoresTheFieldClamped) {
@@ -57,16 +56,15 @@ TEST_P(ConfigureOk, StoresTheFieldClamped) {
   EXPECT_EQ(run.Stderr(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Field, ConfigureOk,
-    ::testing::Values(
-        // The field shows the stored value: unchanged, it comes back clamped.
-        OkCase{"StoredValueShownAndClamped", "1000", std::nullopt, "900"},
-        OkCase{"TypedValueStored", std::nullopt, "45", "45"},
-        OkCase{"BelowTheRange", "45", "1", "2"},
-        OkCase{"AboveTheRange", std::nullopt, "901", "900"},
-        OkCase{"NoNumberKeepsTheStoredValue", "45", "abc", "45"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Field, ConfigureOk,
+                         ::testing::Values(
+                             // The field shows the stored value: unchanged, it comes back clamped.
+                             OkCase{"StoredValueShownAndClamped", "1000", std::nullopt, "900"},
+                             OkCase{"TypedValueStored", std::nullopt, "45", "45"},
+                             OkCase{"BelowTheRange", "45", "1", "2"},
+                             OkCase{"AboveTheRange", std::nullopt, "901", "900"},
+                             OkCase{"NoNumberKeepsTheStoredValue", "45", "abc", "45"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Configure, ClosingTheWindowStoresNothing) {
   StoreCycleTime("45");

@@ -17,7 +17,6 @@ struct StopCase {
 };
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
-
 class Stops : public ProgramTest, public ::testing::WithParamInterface<StopCase> {};
 
 TEST_P(Stops, WithAMessageAndStatusOne) {

@@ -18,8 +18,7 @@ class Preview : public ProgramTest {
   // The mapped child of the host captioned "Preview".
   std::optional<WindowInfo> EmbeddedWindow(XWindowId host) {
     for (XWindowId child : x().Children(host))
-      if (auto info = x().Info(child); info && info->mapped && info->name == "Preview")
-        return info;
+      if (auto info = x().Info(child); info && info->mapped && info->name == "Preview") return info;
     return std::nullopt;
   }
   int SlideInHost() {
@@ -42,6 +41,9 @@ TEST_F(Preview, FillsTheHostChangesSlidesAndEndsWithTheHost) {
   ASSERT_TRUE(WaitUntil([&] { return SlideInHost() == 2; }, kStartMs));
   embedded = EmbeddedWindow(host);
   ASSERT_TRUE(embedded);
+  EXPECT_EQ(embedded->parent, host);
+  EXPECT_EQ(embedded->transientFor, host);
+  EXPECT_TRUE(embedded->overrideRedirect) << "a child window is never the window manager's";
   EXPECT_EQ(embedded->rect.topLeft(), kHost.topLeft());
   EXPECT_GE(embedded->rect.width(), kHost.width());
   EXPECT_GE(embedded->rect.height(), kHost.height());

@@ -17,8 +17,7 @@ extern char** environ;
 namespace lumenfield::e2e {
 
 ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& args,
-                       const std::map<std::string, std::string>& env,
-                       const std::string& stderrPath)
+                       const std::map<std::string, std::string>& env, const std::string& stderrPath)
     : stderrPath_(stderrPath) {
   std::map<std::string, std::string> all;
   for (char** e = environ; *e; ++e) {

@@ -117,8 +117,10 @@ std::optional<WindowInfo> ProgramTest::WaitForSlideshow(ProgramRun& run) {
   if (!window) return window;
   // Shown once the picture is painted: the middle of the screen is no longer black.
   bool painted = WaitUntil(
-      [&] { return x().Grab(QRect(kScreenWidth / 2, kScreenHeight / 2, 1, 1)).pixel(0, 0) !=
-                   qRgb(0, 0, 0); },
+      [&] {
+        return x().Grab(QRect(kScreenWidth / 2, kScreenHeight / 2, 1, 1)).pixel(0, 0) !=
+               qRgb(0, 0, 0);
+      },
       kStartMs);
   return painted ? window : std::nullopt;
 }
@@ -129,8 +131,8 @@ void ProgramTest::SaveShot(const QImage& image, const std::string& what) {
   for (char& c : name)
     if (c == '/') c = '_';
   fs::create_directories(LUMENFIELD_SHOT_DIR);
-  image.save(QString::fromStdString(std::string(LUMENFIELD_SHOT_DIR) + "/" + name + "-" + what +
-                                    ".png"));
+  image.save(
+      QString::fromStdString(std::string(LUMENFIELD_SHOT_DIR) + "/" + name + "-" + what + ".png"));
 }
 
 }  // namespace lumenfield::e2e

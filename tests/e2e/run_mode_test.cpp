@@ -80,7 +80,6 @@ struct Ending {
 };
 void PrintTo(const Ending& c, std::ostream* os) { *os << c.name; }
 
-
 class RunModeEnds : public RunMode, public ::testing::WithParamInterface<Ending> {};
 
 TEST_P(RunModeEnds, AndTheProcessExits) {

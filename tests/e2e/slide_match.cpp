@@ -22,10 +22,10 @@ const tk::Picture& Slide(int n) {
 
 // Where screen pixel (x, y) lands in the slide stretched over `placed`.
 QPoint SourceOf(const tk::Picture& p, const QRect& placed, int x, int y) {
-  int sx = static_cast<int>((static_cast<double>(x - placed.x()) + 0.5) * p.Width() /
-                            placed.width());
-  int sy = static_cast<int>((static_cast<double>(y - placed.y()) + 0.5) * p.Height() /
-                            placed.height());
+  int sx =
+      static_cast<int>((static_cast<double>(x - placed.x()) + 0.5) * p.Width() / placed.width());
+  int sy =
+      static_cast<int>((static_cast<double>(y - placed.y()) + 0.5) * p.Height() / placed.height());
   return QPoint(std::clamp(sx, 0, p.Width() - 1), std::clamp(sy, 0, p.Height() - 1));
 }
 

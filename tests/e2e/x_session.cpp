@@ -25,8 +25,7 @@ namespace {
 
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
-std::optional<std::string> TextProperty(Display* d, Window w, const char* property,
-                                        Atom type) {
+std::optional<std::string> TextProperty(Display* d, Window w, const char* property, Atom type) {
   Atom actual = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
@@ -68,8 +67,8 @@ XvfbServer::XvfbServer(int width, int height) {
     dup2(quiet, STDOUT_FILENO);
     dup2(quiet, STDERR_FILENO);
     std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-dpi",
-           "96", "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-dpi", "96",
+           "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
@@ -152,6 +151,13 @@ std::optional<WindowInfo> XSession::Info(XWindowId window) {
   if (!name) name = TextProperty(display_, window, "WM_NAME", AnyPropertyType);
   info.name = name.value_or("");
   info.pid = PidOf(display_, window);
+  info.overrideRedirect = a.override_redirect;
+  Window transient = 0;
+  if (XGetTransientForHint(display_, window, &transient)) info.transientFor = transient;
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display_, window, &root, &parent, &children, &count)) info.parent = parent;
+  if (children) XFree(children);
   return info;
 }
 
@@ -170,13 +176,33 @@ std::vector<WindowInfo> XSession::MappedWindowsOf(pid_t pid) {
 }
 
 XWindowId XSession::CreateWindow(const QRect& rect, const std::string& name, uint32_t rgb) {
-  Window w = XCreateSimpleWindow(display_, Root(), rect.x(), rect.y(),
-                                 static_cast<unsigned>(rect.width()),
-                                 static_cast<unsigned>(rect.height()), 0, 0, rgb);
+  Window w =
+      XCreateSimpleWindow(display_, Root(), rect.x(), rect.y(), static_cast<unsigned>(rect.width()),
+                          static_cast<unsigned>(rect.height()), 0, 0, rgb);
   XStoreName(display_, w, name.c_str());
   XMapWindow(display_, w);
   Flush();
   return w;
+}
+
+XWindowId XSession::Frame(XWindowId client) {
+  auto info = Info(client);
+  if (!info) Fail("no window to frame");
+  Window frame = XCreateSimpleWindow(display_, Root(), info->rect.x(), info->rect.y(),
+                                     static_cast<unsigned>(info->rect.width() + 8),
+                                     static_cast<unsigned>(info->rect.height() + 28), 0, 0, 0);
+  // A title bar with a name of its own, as some window managers have.
+  Window title = XCreateSimpleWindow(display_, frame, 0, 0, 100, 20, 0, 0, 0);
+  XStoreName(display_, title, info->name.c_str());
+  Atom wmState = XInternAtom(display_, "WM_STATE", False);
+  long state[2] = {1, 0};  // NormalState
+  XChangeProperty(display_, client, wmState, wmState, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(state), 2);
+  XReparentWindow(display_, client, frame, 4, 24);
+  XMapWindow(display_, title);
+  XMapWindow(display_, frame);
+  Flush();
+  return frame;
 }
 
 void XSession::DestroyWindow(XWindowId window) {
@@ -251,8 +277,9 @@ QImage XSession::Grab(const QRect& rect) {
   for (int y = 0; y < rect.height(); ++y)
     for (int x = 0; x < rect.width(); ++x) {
       unsigned long p = XGetPixel(image, x, y);
-      out.setPixel(x, y, qRgb(static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
-                              static_cast<int>(p & 0xFF)));
+      out.setPixel(x, y,
+                   qRgb(static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                        static_cast<int>(p & 0xFF)));
     }
   XDestroyImage(image);
   return out;

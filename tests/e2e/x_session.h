@@ -37,6 +37,9 @@ struct WindowInfo {
   QRect rect;        // in root coordinates
   bool mapped = false;
   long pid = 0;  // _NET_WM_PID, 0 when not set
+  bool overrideRedirect = false;
+  XWindowId transientFor = 0;
+  XWindowId parent = 0;
 };
 
 class XSession {
@@ -60,6 +63,9 @@ class XSession {
   // A plain top-level window made by the test, mapped, with a background colour.
   XWindowId CreateWindow(const QRect& rect, const std::string& name, uint32_t rgb);
   void DestroyWindow(XWindowId window);
+  // A stand-in for a window manager's frame: `client` (carrying WM_STATE) moves into a new
+  // top-level window, which is returned.
+  XWindowId Frame(XWindowId client);
   // What a window manager's close box does: WM_DELETE_WINDOW.
   void RequestClose(XWindowId window);
   // What a window manager does on a click: the window gets the keyboard.

@@ -193,15 +193,15 @@ int32_t X11Os::SetParent(int32_t hWndChild, int32_t hWndNewParent) {
 
   if (!display) return 0;
   XErrorTrap trap(display);
-  XReparentWindow(display, ToWindow(hWndChild),
-                  hWndNewParent != 0 ? ToWindow(hWndNewParent) : root, 0, 0);
+  XReparentWindow(display, ToWindow(hWndChild), hWndNewParent != 0 ? ToWindow(hWndNewParent) : root,
+                  0, 0);
   if (trap.Failed()) return 0;
   state_->parents[hWndChild] = hWndNewParent;
   return oldAnswer;
 }
 
-int32_t X11Os::SetWindowPos(int32_t hWnd, int32_t hWndInsertAfter, int32_t x, int32_t y,
-                            int32_t cx, int32_t cy, int32_t flags) {
+int32_t X11Os::SetWindowPos(int32_t hWnd, int32_t hWndInsertAfter, int32_t x, int32_t y, int32_t cx,
+                            int32_t cy, int32_t flags) {
   bool move = !(flags & kSwpNoMove), size = !(flags & kSwpNoSize);
   bool zOrder = !(flags & SWP_NOZORDER), activate = !(flags & SWP_NOACTIVATE);
   bool show = (flags & SWP_SHOWWINDOW) != 0, hide = (flags & kSwpHideWindow) != 0;
@@ -225,8 +225,7 @@ int32_t X11Os::SetWindowPos(int32_t hWnd, int32_t hWndInsertAfter, int32_t x, in
     Platform& platform = rt_->platform();
     float tx = platform.TwipsPerPixelX(), ty = platform.TwipsPerPixelY();
     if (move) own->form->PlatformMoved(static_cast<float>(x) * tx, static_cast<float>(y) * ty);
-    if (size)
-      own->form->PlatformResized(static_cast<float>(cx) * tx, static_cast<float>(cy) * ty);
+    if (size) own->form->PlatformResized(static_cast<float>(cx) * tx, static_cast<float>(cy) * ty);
     // A handler may have unloaded the window meanwhile.
     own = FindOwn(rt_, hWnd);
     if (!own) return 1;
@@ -306,8 +305,8 @@ int32_t X11Os::ShellExecuteA(int32_t, const char* operation, const char* file, c
   if (operation && QByteArray(operation).toLower() != "open") return kShellNoAssociation;
   if (!file) return kShellFileNotFound;
   QUrl url(QString::fromLatin1(file), QUrl::StrictMode);
-  bool web = url.isValid() && (url.scheme() == QLatin1String("http") ||
-                               url.scheme() == QLatin1String("https")) &&
+  bool web = url.isValid() &&
+             (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
              !url.host().isEmpty();
   if (!web) return kShellFileNotFound;
   if (!qGuiApp) return kShellNoAssociation;

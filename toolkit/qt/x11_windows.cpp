@@ -20,8 +20,7 @@ struct XFreeDeleter {
   }
 };
 
-std::optional<std::string> TextProperty(Display* display, Window window, Atom property,
-                                        Atom type) {
+std::optional<std::string> TextProperty(Display* display, Window window, Atom property, Atom type) {
   Atom actualType = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
