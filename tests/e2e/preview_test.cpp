@@ -65,10 +65,13 @@ TEST_F(Preview, FillsTheHostChangesSlidesAndEndsWithTheHost) {
 }
 
 TEST_F(Preview, AHandleThatNamesNoWindowEndsQuietly) {
-  // Far above every client's resource ids on a display with a few clients.
-  ProgramRun& run = Start({"/p", "1073741000"});
-  EXPECT_EQ(run.WaitExit(kStartMs), 0);
-  EXPECT_EQ(run.Stderr(), "");
+  // 0, and one far above every client's resource ids on a display with a few clients: a
+  // preview with no host to live in would never end, so it ends at once.
+  for (const char* handle : {"1073741000", "0"}) {
+    ProgramRun& run = Start({"/p", handle});
+    EXPECT_EQ(run.WaitExit(kStartMs), 0) << handle;
+    EXPECT_EQ(run.Stderr(), "") << handle;
+  }
 }
 
 }  // namespace

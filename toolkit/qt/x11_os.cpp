@@ -60,10 +60,10 @@ int ToQtPixels(int32_t devicePixels, qreal ratio) {
 }  // namespace
 
 struct X11Os::State {
-  std::map<int32_t, int32_t> styles;   // emulated style word per window
-  std::map<int32_t, int32_t> owners;   // window -> owner (transient-for)
-  std::map<int32_t, int32_t> parents;  // window -> parent given by SetParent
-  std::map<Window, QWindow*> hosts;    // foreign windows wrapped for Qt, kept for the process
+  std::map<int32_t, int32_t> styles;          // emulated style word per window
+  std::map<int32_t, int32_t> owners;          // window -> owner (transient-for)
+  std::map<int32_t, int32_t> parents;         // window -> parent given by SetParent
+  std::map<Window, QPointer<QWindow>> hosts;  // parents wrapped for Qt, kept for the process
   QPointer<HostWatch> watch;
 };
 
@@ -176,7 +176,7 @@ int32_t X11Os::SetParent(int32_t hWndChild, int32_t hWndNewParent) {
     }
     if (own->widget) {
       QWindow* window = own->widget->windowHandle();
-      QWindow*& host = state_->hosts[ToWindow(hWndNewParent)];
+      QPointer<QWindow>& host = state_->hosts[ToWindow(hWndNewParent)];
       if (!host) {
         auto parentOwn = FindOwn(rt_, hWndNewParent);
         host = parentOwn && parentOwn->widget ? parentOwn->widget->windowHandle()
