@@ -234,22 +234,9 @@ void QtFormPeer::ApplyControl(Control& c, Prop p) {
       push->setDefault(button.isDefault);
       break;
     }
-    case ControlKind::Frame: {
-      auto& frame = static_cast<Frame&>(c);
-      auto* box = static_cast<QGroupBox*>(w);
-      if (p == Prop::Caption) {
-        box->setTitle(QString::fromStdString(frame.Caption()));
-      } else if (p == Prop::Font) {
-        box->setFont(ToQFont(frame.GetFont()));
-      } else if (p == Prop::BackColor || p == Prop::ForeColor) {
-        QPalette pal = box->palette();
-        pal.setColor(QPalette::Window, ToQColor(frame.BackColor()));
-        pal.setColor(QPalette::WindowText, ToQColor(frame.ForeColor()));
-        box->setPalette(pal);
-      }
-      box->update();
+    case ControlKind::Frame:
+      w->update();  // it paints its caption, font and colours as the model has them
       break;
-    }
     case ControlKind::PictureBox: {
       auto* box = static_cast<PictureBoxWidget*>(w);
       if (p == Prop::Border) box->ApplyBorder();
