@@ -173,13 +173,15 @@ void QtFormPeer::ApplyVisible() {
     WidgetOf(*first)->setFocus();
   else
     window_->setFocus();
-  // A frameless window of our own at the top level is the full-screen slideshow: it comes
-  // to the front and takes the keyboard, as a screen saver must. Embedded, it does neither.
   QWindow* handle = window_->windowHandle();
-  if (form_.Border() == BorderStyle::None && handle && !handle->parent() &&
-      QGuiApplication::platformName() == QLatin1String("xcb")) {
+  bool topLevel = handle && !handle->parent();
+  if (!topLevel || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  // A window the user opens takes the keyboard (without a window manager nobody else gives
+  // it). A frameless one is the full-screen slideshow: it also comes to the front and grabs
+  // the keyboard, as a screen saver must. Embedded in a host, a window does neither.
+  window_->activateWindow();
+  if (form_.Border() == BorderStyle::None) {
     window_->raise();
-    window_->activateWindow();
     window_->TakeKeyboard();
   }
 }
