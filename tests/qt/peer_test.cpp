@@ -60,6 +60,24 @@ TEST(QtPeer, ReplaysTheStoredStateAndFollowsChanges) {
   EXPECT_EQ(f.Width(), f.X(320));
 }
 
+TEST(QtPeer, OnlyASizeFromOutsideComesBackAsAResize) {
+  QtWorld world;
+  TestForm f(world.rt);
+  f.Show();
+  QWidget* window = PeerOf(f).Window();
+  EXPECT_EQ(f.resizes, 1);
+  f.Move(0, 0, f.X(400), f.Y(300));  // ours: Qt's report of it is no news
+  EXPECT_EQ(f.resizes, 2);
+  EXPECT_EQ(window->size(), QSize(400, 300));
+  window->resize(500, 350);  // as a window manager or a host would
+  EXPECT_EQ(f.resizes, 3);
+  EXPECT_EQ(f.Width(), f.X(500));
+  EXPECT_EQ(f.Height(), f.Y(350));
+  window->move(7, 8);
+  EXPECT_EQ(f.Left(), f.X(7));
+  EXPECT_EQ(f.resizes, 3);
+}
+
 TEST(QtPeer, TypingStoresTheTextAndFocusStartsAtTheLowestTabIndex) {
   QtWorld world;
   TestForm f(world.rt);
@@ -88,8 +106,7 @@ TEST(QtPeer, MeasuresTextInTheReplacementFace) {
     QFontMetricsF m(q);
     EXPECT_EQ(s.width, std::ceil(m.horizontalAdvance(text)) * world.tx());
     EXPECT_EQ(s.height, std::ceil(m.height()) * world.ty());
-    EXPECT_GT(world.platform.MeasureText(c.font, text.toStdString() + " and more").width,
-              s.width);
+    EXPECT_GT(world.platform.MeasureText(c.font, text.toStdString() + " and more").width, s.width);
   }
   // A label that follows its text takes that size.
   TestForm f(world.rt);

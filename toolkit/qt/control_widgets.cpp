@@ -36,9 +36,8 @@ void FrameWidget::paintEvent(QPaintEvent*) {
     QRect text(kCaptionIndent, 0, metrics.horizontalAdvance(caption) + 2, metrics.height());
     painter.fillRect(text, back);
     painter.setFont(font);
-    painter.setPen(frame_.Enabled()
-                       ? ToQColor(frame_.ForeColor())
-                       : pal.color(QPalette::Disabled, QPalette::WindowText));
+    painter.setPen(frame_.Enabled() ? ToQColor(frame_.ForeColor())
+                                    : pal.color(QPalette::Disabled, QPalette::WindowText));
     painter.drawText(text, Qt::AlignLeft | Qt::AlignTop, caption);
   }
   PaintWindowless(painter, frame_, link_->units);
