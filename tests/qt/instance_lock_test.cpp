@@ -1,6 +1,7 @@
 // The previous-instance flag: held for the holder's life, per display, and without races.
-#include <gtest/gtest.h>
+#include "toolkit/qt/instance_lock.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,8 +10,6 @@
 #include <memory>
 #include <thread>
 #include <vector>
-
-#include "toolkit/qt/instance_lock.h"
 
 namespace {
 

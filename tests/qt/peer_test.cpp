@@ -3,7 +3,6 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -29,11 +28,11 @@ TEST(QtPeer, ReplaysTheStoredStateAndFollowsChanges) {
   EXPECT_EQ(f.hWnd(), static_cast<int32_t>(window->winId()));
   auto* text = static_cast<QLineEdit*>(peer.WidgetOf(f.text));
   auto* ok = static_cast<QPushButton*>(peer.WidgetOf(f.ok));
-  auto* frame = static_cast<QGroupBox*>(peer.WidgetOf(f.frame));
+  QWidget* frame = peer.WidgetOf(f.frame);
   ASSERT_TRUE(text && ok && frame);
   EXPECT_EQ(text->text(), "12");
   EXPECT_EQ(ok->text(), "OK");
-  EXPECT_EQ(frame->title(), "Frame");
+  EXPECT_EQ(frame->geometry(), QRect(120, 120, 100, 60));
   EXPECT_EQ(ok->geometry(), QRect(220, 10, 40, 25));
   EXPECT_EQ(peer.WidgetOf(f.caption), nullptr);  // windowless
 
@@ -45,7 +44,7 @@ TEST(QtPeer, ReplaysTheStoredStateAndFollowsChanges) {
   f.text.SetFont(tk::Font{"MS Sans Serif", 13.5, 700});
   f.ok.SetCaption("Fine");
   f.ok.SetEnabled(false);
-  f.frame.SetCaption("Maker1.0");
+  f.frame.SetVisible(false);
   f.box.SetVisible(false);
   EXPECT_EQ(window->windowTitle(), "Other");
   EXPECT_EQ(window->geometry(), QRect(5, 6, 320, 210));
@@ -55,10 +54,28 @@ TEST(QtPeer, ReplaysTheStoredStateAndFollowsChanges) {
   EXPECT_EQ(text->font().weight(), QFont::Bold);
   EXPECT_EQ(ok->text(), "Fine");
   EXPECT_FALSE(ok->isEnabled());
-  EXPECT_EQ(frame->title(), "Maker1.0");
+  EXPECT_FALSE(frame->isVisible());
   EXPECT_FALSE(peer.WidgetOf(f.box)->isVisible());
   // The window's state as the model sees it came back unchanged from Qt.
   EXPECT_EQ(f.Width(), f.X(320));
+}
+
+TEST(QtPeer, OnlyASizeFromOutsideComesBackAsAResize) {
+  QtWorld world;
+  TestForm f(world.rt);
+  f.Show();
+  QWidget* window = PeerOf(f).Window();
+  EXPECT_EQ(f.resizes, 1);
+  f.Move(0, 0, f.X(400), f.Y(300));  // ours: Qt's report of it is no news
+  EXPECT_EQ(f.resizes, 2);
+  EXPECT_EQ(window->size(), QSize(400, 300));
+  window->resize(500, 350);  // as a window manager or a host would
+  EXPECT_EQ(f.resizes, 3);
+  EXPECT_EQ(f.Width(), f.X(500));
+  EXPECT_EQ(f.Height(), f.Y(350));
+  window->move(7, 8);
+  EXPECT_EQ(f.Left(), f.X(7));
+  EXPECT_EQ(f.resizes, 3);
 }
 
 TEST(QtPeer, TypingStoresTheTextAndFocusStartsAtTheLowestTabIndex) {
@@ -89,8 +106,7 @@ TEST(QtPeer, MeasuresTextInTheReplacementFace) {
     QFontMetricsF m(q);
     EXPECT_EQ(s.width, std::ceil(m.horizontalAdvance(text)) * world.tx());
     EXPECT_EQ(s.height, std::ceil(m.height()) * world.ty());
-    EXPECT_GT(world.platform.MeasureText(c.font, text.toStdString() + " and more").width,
-              s.width);
+    EXPECT_GT(world.platform.MeasureText(c.font, text.toStdString() + " and more").width, s.width);
   }
   // A label that follows its text takes that size.
   TestForm f(world.rt);

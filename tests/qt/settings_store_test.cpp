@@ -1,4 +1,6 @@
 // The settings file: where it is, what it holds, and that a failed save loses nothing.
+#include "toolkit/qt/settings_store.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -10,7 +12,6 @@
 #include <QTemporaryDir>
 
 #include "toolkit/error.h"
-#include "toolkit/qt/settings_store.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST(QtSettingsStore, GivesBackTheStoredTextAsItStands) {
   struct Case {
     QByteArray line;
     std::string read;
-  } cases[] = {{"iCycleTime=1,5", "1,5"},     // a list to QSettings
+  } cases[] = {{"iCycleTime=1,5", "1,5"},  // a list to QSettings
                {"iCycleTime=a, b,c", "a, b,c"},
                {"iCycleTime=\"7\"", "7"},
                {"iCycleTime=abc", "abc"},
@@ -74,9 +75,9 @@ TEST(QtSettingsStore, GivesBackTheStoredTextAsItStands) {
     SCOPED_TRACE(c.line.toStdString());
     QTemporaryDir dir;  // one file each: QSettings caches what it read per file
     Write(dir.path() + "/TavrineSaver16.conf", "[Settings]\n" + c.line + "\n");
-    EXPECT_EQ(QtSettingsStore(dir.path()).GetSetting("TavrineSaver16", "Settings", "iCycleTime",
-                                                     "30"),
-              c.read);
+    EXPECT_EQ(
+        QtSettingsStore(dir.path()).GetSetting("TavrineSaver16", "Settings", "iCycleTime", "30"),
+        c.read);
   }
 }
 
@@ -118,9 +119,9 @@ TEST(QtSettingsStore, AFailedSaveThrowsAndKeepsTheFile) {
   // A directory we may not write to (root may write anywhere, so only for others).
   if (geteuid() != 0) {
     chmod(QFile::encodeName(dir.path()).constData(), 0500);
-    EXPECT_THROW(QtSettingsStore(dir.path())
-                     .SaveSetting("TavrineSaver16", "Settings", "iCycleTime", "600"),
-                 tk::RuntimeError);
+    EXPECT_THROW(
+        QtSettingsStore(dir.path()).SaveSetting("TavrineSaver16", "Settings", "iCycleTime", "600"),
+        tk::RuntimeError);
     chmod(QFile::encodeName(dir.path()).constData(), 0700);
     EXPECT_EQ(Read(file), before);
   }

@@ -33,7 +33,8 @@ inline tk::PictureRef GradientPicture(int w, int h) {
 
 struct TestForm : tk::Form {
   TestForm(tk::Runtime& rt, tk::BorderStyle border = tk::BorderStyle::None)
-      : tk::Form(rt, "testform"), tx(rt.platform().TwipsPerPixelX()),
+      : tk::Form(rt, "testform"),
+        tx(rt.platform().TwipsPerPixelX()),
         ty(rt.platform().TwipsPerPixelY()) {
     SetBorder(border);
     SetBackColor(tk::kBlack);
@@ -70,6 +71,7 @@ struct TestForm : tk::Form {
   float X(float px) const { return px * tx; }
   float Y(float px) const { return px * ty; }
 
+  void Form_Resize() override { ++resizes; }
   void Form_Click() override { log.push_back("form click"); }
   void Form_DblClick() override { log.push_back("form dblclick"); }
   void Form_MouseDown(int16_t b, int16_t s, float x, float y) override {
@@ -84,7 +86,9 @@ struct TestForm : tk::Form {
     log.push_back("keydown " + std::to_string(key) + " " + std::to_string(shift));
     if (unloadOnKey) Unload();
   }
-  void Form_KeyPress(int16_t& ascii) override { log.push_back("keypress " + std::to_string(ascii)); }
+  void Form_KeyPress(int16_t& ascii) override {
+    log.push_back("keypress " + std::to_string(ascii));
+  }
   static std::string Num(float v) { return std::to_string(static_cast<int>(v)); }
 
   float tx, ty;
@@ -97,6 +101,7 @@ struct TestForm : tk::Form {
   tk::TextBox text{*this, "text"};
   tk::CommandButton ok{*this, "ok"};
   std::vector<std::string> log;
+  int resizes = 0;
   bool unloadOnKey = false;
   bool unloadOnOk = false;
 };

@@ -1,23 +1,45 @@
 #include "toolkit/qt/control_widgets.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "toolkit/qt/appearance.h"
 #include "toolkit/qt/picture_image.h"
 #include "toolkit/qt/windowless.h"
 
 namespace tk::qt {
 
 FrameWidget::FrameWidget(Link link, Frame& frame, QWidget* parent)
-    : QGroupBox(parent), link_(std::move(link)), frame_(frame) {
-  setAutoFillBackground(true);
+    : QWidget(parent), link_(std::move(link)), frame_(frame) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void FrameWidget::paintEvent(QPaintEvent* event) {
-  QGroupBox::paintEvent(event);
+void FrameWidget::paintEvent(QPaintEvent*) {
   if (!link_->form) return;
   QPainter painter(this);
+  QColor back = ToQColor(frame_.BackColor());
+  painter.fillRect(rect(), back);
+  QFont font = ToQFont(frame_.GetFont());
+  QFontMetrics metrics(font);
+  // The outline runs through the middle of the caption's line.
+  int lineY = metrics.height() / 2;
+  QRect box(0, lineY, width() - 2, height() - lineY - 2);
+  const QPalette& pal = QApplication::palette();
+  painter.setPen(pal.color(QPalette::Active, QPalette::Mid));
+  painter.drawRect(box);
+  painter.setPen(pal.color(QPalette::Active, QPalette::Light));
+  painter.drawRect(box.translated(1, 1));
+  QString caption = QString::fromStdString(frame_.Caption());
+  if (!caption.isEmpty()) {
+    QRect text(kCaptionIndent, 0, metrics.horizontalAdvance(caption) + 2, metrics.height());
+    painter.fillRect(text, back);
+    painter.setFont(font);
+    painter.setPen(frame_.Enabled() ? ToQColor(frame_.ForeColor())
+                                    : pal.color(QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignTop, caption);
+  }
   PaintWindowless(painter, frame_, link_->units);
 }
 

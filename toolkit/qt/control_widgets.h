@@ -3,7 +3,6 @@
 // draws its picture unscaled, and a push button that Enter presses.
 
 #include <QFrame>
-#include <QGroupBox>
 #include <QPushButton>
 
 #include "toolkit/controls.h"
@@ -11,9 +10,12 @@
 
 namespace tk::qt {
 
-class FrameWidget : public QGroupBox {
+// An etched box whose caption is set into its top edge.
+class FrameWidget : public QWidget {
  public:
   FrameWidget(Link link, Frame& frame, QWidget* parent);
+  // The caption's left edge, in pixels from the frame's.
+  static constexpr int kCaptionIndent = 7;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

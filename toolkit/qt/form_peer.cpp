@@ -173,13 +173,15 @@ void QtFormPeer::ApplyVisible() {
     WidgetOf(*first)->setFocus();
   else
     window_->setFocus();
-  // A frameless window of our own at the top level is the full-screen slideshow: it comes
-  // to the front and takes the keyboard, as a screen saver must. Embedded, it does neither.
   QWindow* handle = window_->windowHandle();
-  if (form_.Border() == BorderStyle::None && handle && !handle->parent() &&
-      QGuiApplication::platformName() == QLatin1String("xcb")) {
+  bool topLevel = handle && !handle->parent();
+  if (!topLevel || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  // A window the user opens takes the keyboard (without a window manager nobody else gives
+  // it). A frameless one is the full-screen slideshow: it also comes to the front and grabs
+  // the keyboard, as a screen saver must. Embedded in a host, a window does neither.
+  window_->activateWindow();
+  if (form_.Border() == BorderStyle::None) {
     window_->raise();
-    window_->activateWindow();
     window_->TakeKeyboard();
   }
 }
@@ -234,22 +236,9 @@ void QtFormPeer::ApplyControl(Control& c, Prop p) {
       push->setDefault(button.isDefault);
       break;
     }
-    case ControlKind::Frame: {
-      auto& frame = static_cast<Frame&>(c);
-      auto* box = static_cast<QGroupBox*>(w);
-      if (p == Prop::Caption) {
-        box->setTitle(QString::fromStdString(frame.Caption()));
-      } else if (p == Prop::Font) {
-        box->setFont(ToQFont(frame.GetFont()));
-      } else if (p == Prop::BackColor || p == Prop::ForeColor) {
-        QPalette pal = box->palette();
-        pal.setColor(QPalette::Window, ToQColor(frame.BackColor()));
-        pal.setColor(QPalette::WindowText, ToQColor(frame.ForeColor()));
-        box->setPalette(pal);
-      }
-      box->update();
+    case ControlKind::Frame:
+      w->update();  // it paints its caption, font and colours as the model has them
       break;
-    }
     case ControlKind::PictureBox: {
       auto* box = static_cast<PictureBoxWidget*>(w);
       if (p == Prop::Border) box->ApplyBorder();

@@ -173,10 +173,14 @@ int16_t ShiftStateOf(Qt::KeyboardModifiers modifiers) {
 int16_t ShiftStateOf(const QKeyEvent& event) {
   int16_t s = ShiftStateOf(event.modifiers());
   switch (event.key()) {
-    case Qt::Key_Shift: return s | kShiftMask;
-    case Qt::Key_Control: return s | kCtrlMask;
-    case Qt::Key_Alt: return s | kAltMask;
-    default: return s;
+    case Qt::Key_Shift:
+      return s | kShiftMask;
+    case Qt::Key_Control:
+      return s | kCtrlMask;
+    case Qt::Key_Alt:
+      return s | kAltMask;
+    default:
+      return s;
   }
 }
 
