@@ -13,26 +13,10 @@
 #include "toolkit/qt/qt_platform.h"
 #include "toolkit/qt/qt_random.h"
 #include "toolkit/qt/settings_store.h"
+#include "toolkit/null_os.h"
 #include "toolkit/runtime.h"
 
 namespace {
-
-class NoOs : public tk::OsCalls {
- public:
-  int32_t GetClientRect(int32_t, tk::RECT32&) override { return 0; }
-  int32_t GetWindowLongA(int32_t, int32_t) override { return 0; }
-  int32_t SetWindowLongA(int32_t, int32_t, int32_t) override { return 0; }
-  int32_t SetParent(int32_t, int32_t) override { return 0; }
-  int32_t SetWindowPos(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {
-    return 0;
-  }
-  int32_t FindWindowA(const char*, const char*) override { return 0; }
-  int32_t ShowCursor(int32_t) override { return 0; }
-  int32_t ShellExecuteA(int32_t, const char*, const char*, const char*, const char*,
-                        int32_t) override {
-    return 0;
-  }
-};
 
 struct Slide : tk::Form {
   explicit Slide(tk::Runtime& rt) : tk::Form(rt, "slide") {
@@ -57,7 +41,7 @@ void BM_RepaintStretchedSlide(benchmark::State& state) {
   tk::qt::QtPlatform platform;
   tk::qt::QtSettingsStore store;
   tk::qt::QtRandom random;
-  NoOs os;
+  tk::NullOs os;
   tk::Runtime rt(platform, store, random, os, tk::AppInfo{}, "");
   Slide slide(rt);
   slide.Load();
