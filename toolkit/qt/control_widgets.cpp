@@ -55,8 +55,7 @@ void FrameWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (!f || !click) return;
   QPointF p = event->position();
   // A click over one of the frame's labels goes to that label when it has a handler.
-  f->InputClickIn(frame_, static_cast<float>(p.x()) * link_->units.tx,
-                  static_cast<float>(p.y()) * link_->units.ty);
+  f->InputClickIn(frame_, link_->units.TwipsX(p.x()), link_->units.TwipsY(p.y()));
 }
 
 PictureBoxWidget::PictureBoxWidget(Link link, const PictureBox& box, QWidget* parent)

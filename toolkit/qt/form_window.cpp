@@ -77,8 +77,7 @@ void FormWindow::mousePressEvent(QMouseEvent* event) {
   afterDouble_ = false;
   QPointF p = event->position();
   f->InputMouseDown(ButtonsOf(event->button()), ShiftStateOf(event->modifiers()),
-                    static_cast<float>(p.x()) * link_->units.tx,
-                    static_cast<float>(p.y()) * link_->units.ty);
+                    link_->units.TwipsX(p.x()), link_->units.TwipsY(p.y()));
 }
 
 void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
@@ -88,8 +87,7 @@ void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
   afterDouble_ = false;
   if (!f || !click) return;
   QPointF p = event->position();
-  f->InputClick(static_cast<float>(p.x()) * link_->units.tx,
-                static_cast<float>(p.y()) * link_->units.ty);
+  f->InputClick(link_->units.TwipsX(p.x()), link_->units.TwipsY(p.y()));
 }
 
 void FormWindow::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -98,8 +96,7 @@ void FormWindow::mouseDoubleClickEvent(QMouseEvent* event) {
   pressed_ = true;
   afterDouble_ = true;
   QPointF p = event->position();
-  f->InputDblClick(static_cast<float>(p.x()) * link_->units.tx,
-                   static_cast<float>(p.y()) * link_->units.ty);
+  f->InputDblClick(link_->units.TwipsX(p.x()), link_->units.TwipsY(p.y()));
 }
 
 void FormWindow::mouseMoveEvent(QMouseEvent* event) {
@@ -107,8 +104,7 @@ void FormWindow::mouseMoveEvent(QMouseEvent* event) {
   if (!f) return;
   QPointF p = event->position();
   f->InputMouseMove(ButtonsOf(event->buttons()), ShiftStateOf(event->modifiers()),
-                    static_cast<float>(p.x()) * link_->units.tx,
-                    static_cast<float>(p.y()) * link_->units.ty);
+                    link_->units.TwipsX(p.x()), link_->units.TwipsY(p.y()));
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event) {
@@ -159,8 +155,7 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
     requested_.erase(requested_.begin(), echo + 1);
     return;
   }
-  f->PlatformResized(static_cast<float>(s.width()) * link_->units.tx,
-                     static_cast<float>(s.height()) * link_->units.ty);
+  f->PlatformResized(link_->units.TwipsX(s.width()), link_->units.TwipsY(s.height()));
 }
 
 void FormWindow::moveEvent(QMoveEvent*) {
@@ -170,8 +165,7 @@ void FormWindow::moveEvent(QMoveEvent*) {
   auto echo = std::find_if(requested_.begin(), requested_.end(),
                            [&](const QRect& r) { return r.topLeft() == p; });
   if (echo != requested_.end()) return;
-  f->PlatformMoved(static_cast<float>(p.x()) * link_->units.tx,
-                   static_cast<float>(p.y()) * link_->units.ty);
+  f->PlatformMoved(link_->units.TwipsX(p.x()), link_->units.TwipsY(p.y()));
 }
 
 }  // namespace tk::qt

@@ -18,6 +18,9 @@ struct Units {
                  static_cast<int>(std::lround(width / tx)),
                  static_cast<int>(std::lround(height / ty)));
   }
+  // Pixels (as Qt reports them) to twips, the model's unit.
+  float TwipsX(double pixels) const { return static_cast<float>(pixels) * tx; }
+  float TwipsY(double pixels) const { return static_cast<float>(pixels) * ty; }
   QRect ToPixels(const Control& c) const {
     return ToPixels(c.Left(), c.Top(), c.Width(), c.Height());
   }
