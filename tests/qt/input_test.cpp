@@ -124,7 +124,7 @@ TEST(QtInput, UnloadingFromInsideAHandlerHidesAtOnceAndDeletesLater) {
 TEST(QtInput, EnterPressesTheDefaultButtonAndTheCloseBoxUnloads) {
   QtWorld world;
   TestForm f(world.rt, tk::BorderStyle::FixedDialog);
-  f.ok.isDefault = true;
+  f.ok.SetDefault(true);
   f.Show();
   QWidget* text = PeerOf(f).WidgetOf(f.text);
   text->setFocus();

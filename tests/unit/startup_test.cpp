@@ -53,24 +53,25 @@ TEST_P(CommandLine, SelectsModeAndReadsHandle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandLine,
-    ::testing::Values(
-        ModeRow{"LowerS", "/s", kRun, {}}, ModeRow{"BlanksAround", " /S ", kRun, {}},
-        ModeRow{"Empty", "", kRun, {}}, ModeRow{"Saver", "/SAVER", kRun, {}},
-        ModeRow{"UnknownSwitch", "/x", kRun, {}}, ModeRow{"LowerC", "/c", kConfigure, {}},
-        ModeRow{"CWithHandle", "/c:123", kConfigure, {}},
-        ModeRow{"PBlankHandle", "/p 123", kPreview, 123},
-        ModeRow{"PJoinedHandle", "/P123", kPreview, 123}, ModeRow{"Dash", "-c", kRun, {}},
-        ModeRow{"NoSlash", "c", kRun, {}}, ModeRow{"SlashOnly", "/", kRun, {}},
-        ModeRow{"TabBeforeC", "\t/c", kRun, {}}, ModeRow{"BlanksOnly", "    ", kRun, {}},
-        ModeRow{"ConfigureWinsOverLaterP", "/C /P 12", kConfigure, {}},
-        ModeRow{"LastRunOfDigits", "/p 12 34", kPreview, 34},
-        ModeRow{"MinusIsNotPartOfIt", "/p -5", kPreview, 5},
-        ModeRow{"LeadingZeros", "/p 007", kPreview, 7},
-        ModeRow{"TrailingBlank", "/p 123 ", kPreview, 123},
-        ModeRow{"PAlone", "/p", kPreview, {}, true},
-        ModeRow{"PreviewWord", "/PREVIEW", kPreview, {}, true},
-        ModeRow{"TrailingLetter", "/p 12x", kPreview, {}, true},
-        ModeRow{"ElevenNines", "/p 99999999999", kPreview, {}, true}),
+    ::testing::Values(ModeRow{"LowerS", "/s", kRun, {}}, ModeRow{"BlanksAround", " /S ", kRun, {}},
+                      ModeRow{"Empty", "", kRun, {}}, ModeRow{"Saver", "/SAVER", kRun, {}},
+                      ModeRow{"UnknownSwitch", "/x", kRun, {}},
+                      ModeRow{"LowerC", "/c", kConfigure, {}},
+                      ModeRow{"CWithHandle", "/c:123", kConfigure, {}},
+                      ModeRow{"PBlankHandle", "/p 123", kPreview, 123},
+                      ModeRow{"PJoinedHandle", "/P123", kPreview, 123},
+                      ModeRow{"Dash", "-c", kRun, {}}, ModeRow{"NoSlash", "c", kRun, {}},
+                      ModeRow{"SlashOnly", "/", kRun, {}}, ModeRow{"TabBeforeC", "\t/c", kRun, {}},
+                      ModeRow{"BlanksOnly", "    ", kRun, {}},
+                      ModeRow{"ConfigureWinsOverLaterP", "/C /P 12", kConfigure, {}},
+                      ModeRow{"LastRunOfDigits", "/p 12 34", kPreview, 34},
+                      ModeRow{"MinusIsNotPartOfIt", "/p -5", kPreview, 5},
+                      ModeRow{"LeadingZeros", "/p 007", kPreview, 7},
+                      ModeRow{"TrailingBlank", "/p 123 ", kPreview, 123},
+                      ModeRow{"PAlone", "/p", kPreview, {}, true},
+                      ModeRow{"PreviewWord", "/PREVIEW", kPreview, {}, true},
+                      ModeRow{"TrailingLetter", "/p 12x", kPreview, {}, true},
+                      ModeRow{"ElevenNines", "/p 99999999999", kPreview, {}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParseTrailingNumber, LeavesTheCallersTextAlone) {
@@ -106,13 +107,20 @@ TEST(Preview, EmbedsTheSlideshowWithTheExactCalls) {
   EXPECT_EQ(desktop.parents[show.hWnd()], 5000);
 }
 
-TEST(Preview, AHandleThatNamesNoWindowIsNotDetected) {
-  Desktop desktop;
-  Harness h(desktop, "/p 777");
-  h.Start();
-  EXPECT_FALSE(h.Ended());
-  EXPECT_EQ(h.os().Calls("SetWindowPos").size(), 1u);
-  EXPECT_EQ(h.os().Calls("SetWindowPos")[0].substr(0, 12), "SetWindowPos");
+// Every embedding step is still carried out; then the window, which no host shows, goes as if
+// its host had gone, and the process ends quietly instead of running on unseen.
+TEST(Preview, AHandleThatNamesNoWindowEmbedsThenEndsQuietly) {
+  for (const char* args : {"/p 777", "/p 0"}) {
+    SCOPED_TRACE(args);
+    Desktop desktop;
+    Harness h(desktop, args);
+    h.Start();
+    EXPECT_EQ(h.os().Calls("SetWindowPos").size(), 1u);
+    EXPECT_TRUE(h.Ended());
+    EXPECT_EQ(h.ExitCode(), 0);
+    EXPECT_EQ(h.FatalMessage(), "");
+    EXPECT_FALSE(h.module().Codelum1().IsLoaded());
+  }
 }
 
 TEST(Cursor, HiddenOnceInRunOnlyAfterTheWindowIsShown) {

@@ -51,10 +51,10 @@ TEST(FormEvents, ShowRaisesTheFirstResizeAndMovesRaiseOnlyForNewSizes) {
   Probe f(p.rt);
   f.Show();
   f.Show();
-  f.Move(10, 10, 4800, 3600);   // same size: no Resize
-  f.Move(0, 0, 6000, 3600);     // new size: Resize inside the Move
-  f.PlatformResized(6000, 3600);  // a size the model already has
-  f.PlatformResized(3000, 1500);
+  f.Move(10, 10, 4800, 3600);                  // same size: no Resize
+  f.Move(0, 0, 6000, 3600);                    // new size: Resize inside the Move
+  tk::headless::Drive(f).Resized(6000, 3600);  // a size the model already has
+  tk::headless::Drive(f).Resized(3000, 1500);
   EXPECT_EQ(f.log, (std::vector<std::string>{"load", "resize 4800x3600", "resize 6000x3600",
                                              "resize 3000x1500"}));
 }
@@ -125,13 +125,13 @@ TEST(Input, WindowlessControlsTakeOnlyTheEventsTheyHandle) {
   Probe f(p.rt);
   f.Show();
   f.log.clear();
-  f.InputClick(150, 150);  // over the label (on top of the image)
-  f.InputClick(800, 800);  // over the image, which has no handler
-  f.InputDblClick(800, 800);
+  tk::headless::Drive(f).Click(150, 150);  // over the label (on top of the image)
+  tk::headless::Drive(f).Click(800, 800);  // over the image, which has no handler
+  tk::headless::Drive(f).DblClick(800, 800);
   f.label.SetVisible(false);
-  f.InputClick(150, 150);  // a hidden label takes nothing
-  EXPECT_EQ(f.log, (std::vector<std::string>{"label click", "form click", "form dblclick",
-                                             "form click"}));
+  tk::headless::Drive(f).Click(150, 150);  // a hidden label takes nothing
+  EXPECT_EQ(f.log,
+            (std::vector<std::string>{"label click", "form click", "form dblclick", "form click"}));
 }
 
 TEST(ProcessEnd, EndsWhenMainHasReturnedAndTheLastWindowUnloads) {
@@ -141,10 +141,10 @@ TEST(ProcessEnd, EndsWhenMainHasReturnedAndTheLastWindowUnloads) {
   p.rt.RunMain([&] { f.Show(); });
   EXPECT_FALSE(p.rt.Ended());
   f.cancelUnload = 1;
-  f.InputClose();
+  tk::headless::Drive(f).Close();
   EXPECT_FALSE(p.rt.Ended()) << "a cancelled unload keeps the window";
   f.cancelUnload = 0;
-  f.InputClose();
+  tk::headless::Drive(f).Close();
   EXPECT_TRUE(p.rt.Ended());
   EXPECT_TRUE(p.platform.quit);
   EXPECT_EQ(p.rt.ExitCode(), 0);
@@ -161,7 +161,7 @@ TEST(ProcessEnd, AnErrorNoHandlerTakesEndsWithItsMessageAndNothingRunsAfter) {
   EXPECT_EQ(p.rt.ExitCode(), 1);
   EXPECT_EQ(p.platform.fatalMessages, std::vector<std::string>{"Overflow: too big"});
   f.log.clear();
-  f.InputClick(800, 800);
+  tk::headless::Drive(f).Click(800, 800);
   EXPECT_TRUE(f.log.empty());
 }
 

@@ -78,7 +78,7 @@ int32_t RecordingOs::GetClientRect(int32_t hWnd, RECT32& rect) {
 
 int32_t RecordingOs::GetWindowLongA(int32_t hWnd, int32_t index) {
   calls.push_back(Call("GetWindowLongA", hWnd, index));
-  if (index == GWL_STYLE) {
+  if (index == kGwlStyle) {
     auto it = desktop_.styles.find(hWnd);
     return it == desktop_.styles.end() ? 0 : it->second;
   }
@@ -87,7 +87,7 @@ int32_t RecordingOs::GetWindowLongA(int32_t hWnd, int32_t index) {
 
 int32_t RecordingOs::SetWindowLongA(int32_t hWnd, int32_t index, int32_t newLong) {
   calls.push_back(Call("SetWindowLongA", hWnd, index, newLong));
-  if (index == GWL_STYLE) {
+  if (index == kGwlStyle) {
     int32_t old = desktop_.styles[hWnd];
     desktop_.styles[hWnd] = newLong;
     return old;
@@ -107,10 +107,11 @@ int32_t RecordingOs::SetWindowPos(int32_t hWnd, int32_t hWndInsertAfter, int32_t
   calls.push_back(Call("SetWindowPos", hWnd, hWndInsertAfter, x, y, cx, cy, flags));
   Form* f = desktop_.FormByHandle(hWnd);
   if (!f) return 0;
-  float tx = platform_.TwipsPerPixelX(), ty = platform_.TwipsPerPixelY();
-  f->PlatformMoved(x * tx, y * ty);
-  f->PlatformResized(cx * tx, cy * ty);
-  if (flags & SWP_SHOWWINDOW) f->PlatformShown();
+  // The window takes the place at once and reports it, as a platform window would.
+  PixelRect now = f->PixelGeometry();
+  if (!(flags & kSwpNoMove)) now.x = x, now.y = y;
+  if (!(flags & kSwpNoSize)) now.width = cx, now.height = cy;
+  static_cast<HeadlessFormPeer*>(f->Peer())->Events().Placed(now, (flags & kSwpShowWindow) != 0);
   return 1;
 }
 
@@ -135,22 +136,73 @@ int32_t RecordingOs::ShowCursor(int32_t show) {
   return show ? ++desktop_.cursorCount : --desktop_.cursorCount;
 }
 
+int32_t RecordingOs::IsWindow(int32_t hWnd) {
+  toolkitQueries.push_back(Call("IsWindow", hWnd));
+  return desktop_.foreignWindows.contains(hWnd) || desktop_.FormByHandle(hWnd) ? 1 : 0;
+}
+
 int32_t RecordingOs::ShellExecuteA(int32_t hWnd, const char* operation, const char* file,
-                                   const char* parameters, const char* directory,
-                                   int32_t showCmd) {
+                                   const char* parameters, const char* directory, int32_t showCmd) {
   calls.push_back(Call("ShellExecuteA", hWnd, Arg(operation), Arg(file), Arg(parameters),
                        Arg(directory), showCmd));
   return 42;
 }
 
-std::unique_ptr<FormPeer> HeadlessPlatform::CreateFormPeer(Form& form) {
+std::unique_ptr<FormPeer> HeadlessPlatform::CreateFormPeer(Form& form, FormEvents& events) {
   int32_t h = desktop_.nextHandle;
   desktop_.nextHandle += 2;
   // A frameless window starts as a popup; others as overlapped windows.
   desktop_.styles[h] = form.Border() == BorderStyle::None ? static_cast<int32_t>(0x86000000u)
                                                           : static_cast<int32_t>(0x16CF0000u);
   desktop_.parents[h] = 0;
-  return std::make_unique<HeadlessFormPeer>(form, h);
+  return std::make_unique<HeadlessFormPeer>(events, h);
+}
+
+Drive::Drive(Form& form) {
+  auto* peer = dynamic_cast<HeadlessFormPeer*>(form.Peer());
+  events_ = peer ? &peer->Events() : nullptr;
+}
+void Drive::Click(float x, float y) {
+  if (events_) events_->Click(Px(x), Px(y));
+}
+void Drive::DblClick(float x, float y) {
+  if (events_) events_->DblClick(Px(x), Px(y));
+}
+void Drive::MouseDown(int16_t button, int16_t shift, float x, float y) {
+  if (events_) events_->MouseDown(button, shift, Px(x), Px(y));
+}
+void Drive::MouseMove(int16_t buttons, int16_t shift, float x, float y) {
+  if (events_) events_->MouseMove(buttons, shift, Px(x), Px(y));
+}
+void Drive::KeyDown(int16_t keyCode, int16_t shift) {
+  if (events_) events_->KeyDown(keyCode, shift);
+}
+void Drive::KeyPress(int16_t keyAscii) {
+  if (events_) events_->KeyPress(keyAscii);
+}
+void Drive::ClickIn(Container& frame, float x, float y) {
+  if (events_) events_->ClickIn(frame, Px(x), Px(y));
+}
+void Drive::Press(CommandButton& button) {
+  if (events_) events_->Press(button);
+}
+void Drive::TextEdited(TextBox& box, std::string text) {
+  if (events_) events_->TextEdited(box, std::move(text));
+}
+void Drive::Resized(float width, float height) {
+  if (!events_) return;
+  Form& f = events_->Window();
+  Placed(f.Left(), f.Top(), width, height);
+}
+void Drive::Placed(float left, float top, float width, float height, bool becameVisible) {
+  if (!events_) return;
+  events_->Placed(ToPixels(left, top, width, height, 15, 15), becameVisible);
+}
+void Drive::Close() {
+  if (events_) events_->CloseRequested();
+}
+void Drive::Destroyed() {
+  if (events_) events_->Destroyed();
 }
 
 SizeF HeadlessPlatform::MeasureText(const Font& font, std::string_view text) {
@@ -175,10 +227,13 @@ Process::Process(Desktop& d, std::string commandLine, AppInfo app)
       platform(d),
       os(d, platform),
       store(d),
-      rt(platform, store, random, os, [&] {
-        app.prevInstance = app.prevInstance || d.AnyRunning(nullptr);
-        return app;
-      }(), std::move(commandLine)) {
+      rt(
+          platform, store, random, os,
+          [&] {
+            app.prevInstance = app.prevInstance || d.AnyRunning(nullptr);
+            return app;
+          }(),
+          std::move(commandLine)) {
   d.processes.push_back(&rt);
 }
 
