@@ -1,47 +1,52 @@
-// The Linux program: the Qt backend on X11, Main, then the event loop until the process ends.
-#include <QApplication>
+// The Linux program: the X11 backend (Qt only once a window with windowed controls or a
+// message box needs it), Main, then the event loop until the process ends.
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/program.h"
 #include "assets/embedded.h"
+#include "toolkit/error.h"
 #include "toolkit/qt/instance_lock.h"
-#include "toolkit/qt/qt_platform.h"
+#include "toolkit/qt/qt_on_demand.h"
 #include "toolkit/qt/qt_random.h"
 #include "toolkit/qt/settings_store.h"
-#include "toolkit/qt/x11_os.h"
+#include "toolkit/qt/web_shell.h"
 #include "toolkit/runtime.h"
+#include "toolkit/x11/x11_os.h"
+#include "toolkit/x11/x11_platform.h"
 
 int main(int argc, char** argv) {
-  // Qt takes its own options out of argv; the program's command line is what it was given.
+  // Qt, when it comes, takes its own options out of argv; the program's command line is what
+  // it was given.
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) commandLine += ' ';
     commandLine += argv[i];
   }
-  // One Qt pixel is one X pixel, so that positions agree with the X calls and the twips
-  // follow the screen's DPI, as they would on Windows.
-  if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-
-  QApplication app(argc, argv);
-  // The runtime decides when the process ends, not the last window Qt sees closing.
-  QApplication::setQuitOnLastWindowClosed(false);
+  std::unique_ptr<tk::x11::Connection> connection;
+  try {
+    connection = std::make_unique<tk::x11::Connection>();
+  } catch (const tk::RuntimeError& e) {
+    std::cerr << "lumenfield: " << e.what() << std::endl;
+    return 1;
+  }
+  tk::qt::QtOnDemand widgets(argc, argv);
+  tk::x11::X11Platform platform(*connection, widgets);
 
   tk::qt::InstanceLock lock(qEnvironmentVariable("DISPLAY").toStdString());
   lumenfield::assets::Version version = lumenfield::assets::ProgramVersion();
   tk::AppInfo info{lock.PreviousInstance(), version.major, version.minor, version.revision};
 
-  tk::qt::QtPlatform platform;
   tk::qt::QtSettingsStore store;
   tk::qt::QtRandom random;
-  tk::qt::X11Os os;
+  tk::x11::X11Os os(platform, &tk::qt::OpenWebAddress);
   tk::Runtime rt(platform, store, random, os, info, commandLine);
   os.Attach(rt);
   platform.Attach(rt);
 
   auto program = lumenfield::MakeProgram(rt);
   lumenfield::StartProgram(rt, *program);
-  if (!rt.Ended()) QApplication::exec();
+  if (!rt.Ended()) platform.Run();
   return rt.ExitCode();
 }

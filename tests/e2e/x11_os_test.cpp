@@ -1,7 +1,7 @@
-// The X11 layer of the Qt backend inside a test process, on a display of the test's own:
+// The X11 layer of the Linux backend inside a test process, on a display of the test's own:
 // foreign windows, handles that name no window, top-level windows behind a window manager's
 // frames, the cursor and the shell call.
-#include "toolkit/qt/x11_os.h"
+#include "toolkit/x11/x11_os.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,12 @@
 
 #include "tests/e2e/x_session.h"
 #include "toolkit/form.h"
-#include "toolkit/qt/qt_platform.h"
+#include "toolkit/qt/qt_on_demand.h"
 #include "toolkit/qt/qt_random.h"
 #include "toolkit/qt/settings_store.h"
-#include "toolkit/qt/x11_windows.h"
+#include "toolkit/qt/web_shell.h"
 #include "toolkit/runtime.h"
+#include "toolkit/x11/x11_platform.h"
 
 namespace lumenfield::e2e {
 namespace {
@@ -55,33 +56,39 @@ class X11Layer : public ::testing::Test {
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qputenv("XDG_RUNTIME_DIR", runtimeDir_.path().toLocal8Bit());
-    app_ = std::make_unique<QApplication>(argc_, argv_);
     x_ = std::make_unique<XSession>(xvfb_->DisplayName());
-    platform_ = std::make_unique<tk::qt::QtPlatform>();
-    rt_ = std::make_unique<tk::Runtime>(*platform_, store_, random_, os_, tk::AppInfo{}, "");
+    connection_ = std::make_unique<tk::x11::Connection>();
+    widgets_ = std::make_unique<tk::qt::QtOnDemand>(argc_, argv_);
+    platform_ = std::make_unique<tk::x11::X11Platform>(*connection_, *widgets_);
+    os_ = std::make_unique<tk::x11::X11Os>(*platform_, &tk::qt::OpenWebAddress);
+    rt_ = std::make_unique<tk::Runtime>(*platform_, store_, random_, *os_, tk::AppInfo{}, "");
     platform_->Attach(*rt_);
-    os_.Attach(*rt_);
+    os_->Attach(*rt_);
   }
   void TearDown() override {
     rt_.reset();
+    os_.reset();
     platform_.reset();
+    widgets_.reset();
+    connection_.reset();
     x_.reset();
-    app_.reset();
     xvfb_.reset();
   }
-  // Runs Qt's event loop until the condition holds or the time is up.
-  static bool ProcessUntil(const std::function<bool()>& condition, int timeoutMs) {
+  // Runs the backend's event loop until the condition holds or the time is up.
+  bool ProcessUntil(const std::function<bool()>& condition, int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {
       if (clock.elapsed() > timeoutMs) return false;
-      QApplication::processEvents(QEventLoop::AllEvents, 20);
+      platform_->Step(20);
     }
     return true;
   }
+  // Qt, as the program makes it for its first dialog or message box.
+  void MakeQt() { widgets_->Widgets(); }
 
   XSession& x() { return *x_; }
-  tk::qt::X11Os os_;
+  tk::OsCalls& os() { return *os_; }
 
  private:
   int argc_ = 1;
@@ -89,9 +96,11 @@ class X11Layer : public ::testing::Test {
   char* argv_[2] = {name_, nullptr};
   QTemporaryDir runtimeDir_;
   std::unique_ptr<XvfbServer> xvfb_;
-  std::unique_ptr<QApplication> app_;
   std::unique_ptr<XSession> x_;
-  std::unique_ptr<tk::qt::QtPlatform> platform_;
+  std::unique_ptr<tk::x11::Connection> connection_;
+  std::unique_ptr<tk::qt::QtOnDemand> widgets_;
+  std::unique_ptr<tk::x11::X11Platform> platform_;
+  std::unique_ptr<tk::x11::X11Os> os_;
   tk::qt::QtSettingsStore store_{"/nonexistent"};
   tk::qt::QtRandom random_;
 
@@ -101,31 +110,31 @@ class X11Layer : public ::testing::Test {
 
 TEST_F(X11Layer, AHandleThatNamesNoWindowChangesNothingAndFailsQuietly) {
   tk::RECT32 rect{1, 2, 3, 4};
-  EXPECT_EQ(os_.GetClientRect(kNoWindow, rect), 0);
+  EXPECT_EQ(os().GetClientRect(kNoWindow, rect), 0);
   EXPECT_EQ(rect.left, 1);
   EXPECT_EQ(rect.bottom, 4);
-  EXPECT_EQ(os_.GetWindowLongA(kNoWindow, tk::kGwlStyle), 0);
-  os_.SetWindowLongA(kNoWindow, tk::kGwlStyle, tk::kWsChild);
-  os_.SetWindowLongA(kNoWindow, tk::kGwlHwndParent, 42);
-  EXPECT_EQ(os_.SetParent(kNoWindow, static_cast<int32_t>(x().Root())), 0);
-  EXPECT_EQ(os_.SetWindowPos(kNoWindow, 0, 0, 0, 10, 10, 0x54), 0);
-  EXPECT_EQ(os_.FindWindowA(nullptr, "no such window"), 0);
-  EXPECT_EQ(os_.FindWindowA(nullptr, nullptr), 0);
+  EXPECT_EQ(os().GetWindowLongA(kNoWindow, tk::kGwlStyle), 0);
+  os().SetWindowLongA(kNoWindow, tk::kGwlStyle, tk::kWsChild);
+  os().SetWindowLongA(kNoWindow, tk::kGwlHwndParent, 42);
+  EXPECT_EQ(os().SetParent(kNoWindow, static_cast<int32_t>(x().Root())), 0);
+  EXPECT_EQ(os().SetWindowPos(kNoWindow, 0, 0, 0, 10, 10, 0x54), 0);
+  EXPECT_EQ(os().FindWindowA(nullptr, "no such window"), 0);
+  EXPECT_EQ(os().FindWindowA(nullptr, nullptr), 0);
 }
 
 TEST_F(X11Layer, ForeignWindowsAreMeasuredReparentedPlacedAndHinted) {
   XWindowId host = x().CreateWindow(QRect(50, 40, 320, 240), "host", 0x202020);
   XWindowId child = x().CreateWindow(QRect(0, 0, 30, 20), "child", 0xFFFFFF);
   tk::RECT32 rect;
-  EXPECT_EQ(os_.GetClientRect(static_cast<int32_t>(host), rect), 1);
+  EXPECT_EQ(os().GetClientRect(static_cast<int32_t>(host), rect), 1);
   EXPECT_EQ(rect.right, 320);
   EXPECT_EQ(rect.bottom, 240);
 
   auto c = static_cast<int32_t>(child), h = static_cast<int32_t>(host);
-  os_.SetWindowLongA(c, tk::kGwlStyle, tk::kWsChild);
-  os_.SetWindowLongA(c, tk::kGwlHwndParent, h);
-  EXPECT_NE(os_.SetParent(c, h), 0);
-  EXPECT_EQ(os_.SetWindowPos(c, 0, 5, 6, 100, 50, 0x54), 1);
+  os().SetWindowLongA(c, tk::kGwlStyle, tk::kWsChild);
+  os().SetWindowLongA(c, tk::kGwlHwndParent, h);
+  EXPECT_NE(os().SetParent(c, h), 0);
+  EXPECT_EQ(os().SetWindowPos(c, 0, 5, 6, 100, 50, 0x54), 1);
   auto info = x().Info(child);
   ASSERT_TRUE(info);
   EXPECT_EQ(info->parent, host);
@@ -135,7 +144,7 @@ TEST_F(X11Layer, ForeignWindowsAreMeasuredReparentedPlacedAndHinted) {
   EXPECT_TRUE(info->mapped);
 
   constexpr int32_t kNoMoveNoSizeHide = 0x0001 | 0x0002 | 0x0080;
-  EXPECT_EQ(os_.SetWindowPos(c, 0, 0, 0, 0, 0, kNoMoveNoSizeHide), 1);
+  EXPECT_EQ(os().SetWindowPos(c, 0, 0, 0, 0, 0, kNoMoveNoSizeHide), 1);
   info = x().Info(child);
   EXPECT_EQ(info->rect, QRect(55, 46, 100, 50));
   EXPECT_FALSE(info->mapped);
@@ -147,19 +156,19 @@ TEST_F(X11Layer, TopLevelWindowsAreFoundByTitleAlsoInsideAWindowManagersFrame) {
   x().Frame(client);
   XWindowId host = x().CreateWindow(QRect(200, 0, 40, 40), "host", 0);
   XWindowId inner = x().CreateWindow(QRect(0, 0, 10, 10), "inner", 0);
-  os_.SetParent(static_cast<int32_t>(inner), static_cast<int32_t>(host));
+  os().SetParent(static_cast<int32_t>(inner), static_cast<int32_t>(host));
 
-  EXPECT_EQ(os_.FindWindowA(nullptr, "plain"), static_cast<int32_t>(plain));
-  EXPECT_EQ(os_.FindWindowA(nullptr, "framed"), static_cast<int32_t>(client));
-  EXPECT_EQ(os_.FindWindowA(nullptr, "inner"), 0) << "a child window is no top-level window";
-  EXPECT_EQ(os_.FindWindowA(nullptr, "plai"), 0);
+  EXPECT_EQ(os().FindWindowA(nullptr, "plain"), static_cast<int32_t>(plain));
+  EXPECT_EQ(os().FindWindowA(nullptr, "framed"), static_cast<int32_t>(client));
+  EXPECT_EQ(os().FindWindowA(nullptr, "inner"), 0) << "a child window is no top-level window";
+  EXPECT_EQ(os().FindWindowA(nullptr, "plai"), 0);
 
   // Ours count too, shown or not, until they are embedded.
   Slideshow ours(*rt_);
   ours.SetCaption("TavrineSaver16/S");
-  EXPECT_EQ(os_.FindWindowA(nullptr, "TavrineSaver16/S"), ours.hWnd());
-  os_.SetParent(ours.hWnd(), static_cast<int32_t>(host));
-  EXPECT_EQ(os_.FindWindowA(nullptr, "TavrineSaver16/S"), 0);
+  EXPECT_EQ(os().FindWindowA(nullptr, "TavrineSaver16/S"), ours.hWnd());
+  os().SetParent(ours.hWnd(), static_cast<int32_t>(host));
+  EXPECT_EQ(os().FindWindowA(nullptr, "TavrineSaver16/S"), 0);
 }
 
 TEST_F(X11Layer, OurWindowEmbeddedLearnsItsSizeAtOnceAndGoesWithItsHost) {
@@ -167,13 +176,13 @@ TEST_F(X11Layer, OurWindowEmbeddedLearnsItsSizeAtOnceAndGoesWithItsHost) {
   Slideshow ours(*rt_);
   ours.Load();
   int32_t self = ours.hWnd(), h = static_cast<int32_t>(host);
-  EXPECT_EQ(os_.GetWindowLongA(self, tk::kGwlStyle), static_cast<int32_t>(0x86000000u));
-  os_.SetWindowLongA(self, tk::kGwlStyle, os_.GetWindowLongA(self, tk::kGwlStyle) | tk::kWsChild);
-  os_.SetParent(self, h);
-  os_.SetWindowLongA(self, tk::kGwlHwndParent, h);
+  EXPECT_EQ(os().GetWindowLongA(self, tk::kGwlStyle), static_cast<int32_t>(0x86000000u));
+  os().SetWindowLongA(self, tk::kGwlStyle, os().GetWindowLongA(self, tk::kGwlStyle) | tk::kWsChild);
+  os().SetParent(self, h);
+  os().SetWindowLongA(self, tk::kGwlHwndParent, h);
   tk::RECT32 client;
-  os_.GetClientRect(h, client);
-  os_.SetWindowPos(self, 0, 0, 0, client.right, client.bottom, 0x54);
+  os().GetClientRect(h, client);
+  os().SetWindowPos(self, 0, 0, 0, client.right, client.bottom, 0x54);
   // Inside the call: the new size and the show, with their one Resize.
   EXPECT_EQ(ours.resizes, 1);
   EXPECT_EQ(ours.Width(), 320 * 15);
@@ -187,7 +196,7 @@ TEST_F(X11Layer, OurWindowEmbeddedLearnsItsSizeAtOnceAndGoesWithItsHost) {
       },
       5000));
   EXPECT_EQ(x().Info(static_cast<XWindowId>(self))->rect, QRect(50, 40, 320, 240));
-  EXPECT_EQ(ours.resizes, 1) << "Qt's echo of the placing raised another Resize";
+  EXPECT_EQ(ours.resizes, 1) << "the echo of the placing raised another Resize";
 
   x().DestroyWindow(host);
   EXPECT_TRUE(ProcessUntil([&] { return !ours.IsLoaded(); }, 1000));
@@ -199,8 +208,8 @@ TEST_F(X11Layer, OurWindowGivenAParentThatIsNoWindowGoesAsIfItsHostHadGone) {
   Slideshow ours(*rt_);
   ours.Load();
   int32_t self = ours.hWnd();
-  EXPECT_EQ(os_.IsWindow(kNoWindow), 0);
-  EXPECT_NE(os_.IsWindow(self), 0);
+  EXPECT_EQ(os().IsWindow(kNoWindow), 0);
+  EXPECT_NE(os().IsWindow(self), 0);
   tk::OsCalls& os = rt_->Os();
   rt_->Guard([&] {
     os.SetWindowLongA(self, tk::kGwlStyle, os.GetWindowLongA(self, tk::kGwlStyle) | tk::kWsChild);
@@ -211,19 +220,30 @@ TEST_F(X11Layer, OurWindowGivenAParentThatIsNoWindowGoesAsIfItsHostHadGone) {
 }
 
 TEST_F(X11Layer, TheCursorIsBlankWhileTheCountIsBelowZero) {
-  EXPECT_EQ(os_.ShowCursor(0), -1);
+  // Over our own window, and over Qt's once Qt is there.
+  Slideshow ours(*rt_);
+  ours.Show();
+  auto self = static_cast<XWindowId>(ours.hWnd());
+  ASSERT_TRUE(ProcessUntil([&] { return x().Info(self) && x().Info(self)->mapped; }, 5000));
+  x().MovePointer(10, 10);
+  EXPECT_FALSE(x().CursorIsBlank());
+  EXPECT_EQ(os().ShowCursor(0), -1);
+  EXPECT_TRUE(ProcessUntil([&] { return x().CursorIsBlank(); }, 5000));
+  MakeQt();
   ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
-  EXPECT_EQ(os_.ShowCursor(0), -2);
-  EXPECT_EQ(os_.ShowCursor(1), -1);
+  EXPECT_EQ(os().ShowCursor(0), -2);
+  EXPECT_EQ(os().ShowCursor(1), -1);
   EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
-  EXPECT_EQ(os_.ShowCursor(1), 0);
+  EXPECT_EQ(os().ShowCursor(1), 0);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-  EXPECT_EQ(os_.ShowCursor(1), 1);
+  EXPECT_EQ(os().ShowCursor(1), 1);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(ProcessUntil([&] { return !x().CursorIsBlank(); }, 5000));
 }
 
 TEST_F(X11Layer, TheShellOpensOnlyWebAddressesWithTheVerbOpen) {
+  MakeQt();
   UrlSink sink;
   QDesktopServices::setUrlHandler("http", &sink, "Open");
   QDesktopServices::setUrlHandler("https", &sink, "Open");
@@ -248,7 +268,7 @@ TEST_F(X11Layer, TheShellOpensOnlyWebAddressesWithTheVerbOpen) {
       {"runas", "http://example.org/", 31},
   };
   for (const Row& row : rows)
-    EXPECT_EQ(os_.ShellExecuteA(0, row.verb, row.file, nullptr, nullptr, 5), row.result)
+    EXPECT_EQ(os().ShellExecuteA(0, row.verb, row.file, nullptr, nullptr, 5), row.result)
         << row.verb << " " << (row.file ? row.file : "(null)");
   EXPECT_EQ(sink.opened,
             (std::vector<std::string>{"http://www.tavrinesavers.example/main/qev000.html",

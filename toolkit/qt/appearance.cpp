@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <algorithm>
 
+#include "toolkit/x11/faces.h"
+
 namespace tk::qt {
 
 QString FaceFor(const std::string& name) {
-  // Same metrics class, shipped by the set-up (fonts-liberation).
-  if (name == "MS Sans Serif") return QStringLiteral("Liberation Sans");
-  if (name == "Arial Narrow") return QStringLiteral("Liberation Sans Narrow");
-  return QString::fromStdString(name);
+  // The same face as the X11 half draws in.
+  return QString::fromStdString(x11::FaceFor(name));
 }
 
 QFont ToQFont(const Font& font) {

@@ -65,6 +65,10 @@ void QtPlatform::Quit(int exitCode) {
 
 void QtPlatform::ShowFatal(const std::string& message) {
   std::cerr << "lumenfield: " << message << std::endl;
+  ShowMessageAboveAll(message);
+}
+
+void ShowMessageAboveAll(const std::string& message) {
   // A full-screen window above everything with the keyboard grabbed would hide the message
   // and swallow the keys that close it.
   for (QWidget* w : QApplication::topLevelWidgets()) {

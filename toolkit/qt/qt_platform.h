@@ -37,4 +37,8 @@ class QtPlatform : public Platform {
   QTimer wake_;
 };
 
+// Hides the application's windows and lets go of the keyboard, then shows the message in a
+// box until the user closes it.
+void ShowMessageAboveAll(const std::string& message);
+
 }  // namespace tk::qt

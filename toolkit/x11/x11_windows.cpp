@@ -1,16 +1,16 @@
-#include "toolkit/qt/x11_windows.h"
+#include "toolkit/x11/x11_windows.h"
 
 #include <deque>
 #include <memory>
 #include <vector>
 
-#include "toolkit/qt/x11_errors.h"
+#include "toolkit/x11/x11_errors.h"
 // Xlib last: its macros would clash with anything included after it.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-namespace tk::qt {
+namespace tk::x11 {
 
 namespace {
 
@@ -115,4 +115,4 @@ XWindowId FindTopLevel(Display* display, const char* className, std::string_view
   return 0;
 }
 
-}  // namespace tk::qt
+}  // namespace tk::x11

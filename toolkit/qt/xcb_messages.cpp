@@ -1,25 +1,14 @@
-#include "toolkit/qt/x11_errors.h"
+#include "toolkit/qt/xcb_messages.h"
 
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QtGlobal>
 #include <cstdio>
 #include <cstring>
-// Xlib after Qt: its macros (Bool, Status ...) clash with Qt's names.
-#include <X11/Xlib.h>
 
 namespace tk::qt {
 
 namespace {
-
-int trapDepth = 0;
-bool trapped = false;
-XErrorHandler handlerBeforeTraps = nullptr;
-
-int RecordError(Display*, XErrorEvent*) {
-  trapped = true;
-  return 0;
-}
 
 QtMessageHandler previousMessageHandler = nullptr;
 
@@ -43,28 +32,6 @@ void FilterMessage(QtMsgType type, const QMessageLogContext& context, const QStr
 }
 
 }  // namespace
-
-XErrorTrap::XErrorTrap(Display* display) : display_(display), outerFailed_(trapped) {
-  // What went wrong before the trap is not ours to see.
-  XSync(display_, False);
-  trapped = false;
-  if (trapDepth++ == 0) handlerBeforeTraps = XSetErrorHandler(RecordError);
-}
-
-XErrorTrap::~XErrorTrap() {
-  XSync(display_, False);
-  if (--trapDepth == 0) {
-    XSetErrorHandler(handlerBeforeTraps);
-    trapped = false;
-  } else {
-    trapped = outerFailed_ || trapped;  // the enclosing trap sees what failed in this one
-  }
-}
-
-bool XErrorTrap::Failed() {
-  XSync(display_, False);
-  return trapped;
-}
 
 void SilenceGoneWindowErrors() {
   // Installed again when another handler has replaced ours since; that one is then passed on to.

@@ -7,7 +7,7 @@
 
 struct _XDisplay;
 
-namespace tk::qt {
+namespace tk::x11 {
 
 using XWindowId = unsigned long;
 
@@ -30,4 +30,4 @@ std::optional<std::string> WindowName(_XDisplay* display, XWindowId window);
 // `className`); 0 when none.
 XWindowId FindTopLevel(_XDisplay* display, const char* className, std::string_view name);
 
-}  // namespace tk::qt
+}  // namespace tk::x11

@@ -1,21 +1,25 @@
 #pragma once
-// The operating-system calls on X11, for the Qt backend. Handles are X window ids.
+// The operating-system calls on X11, on our own windows directly. Handles are X window ids.
 
 #include <cstdint>
-#include <memory>
+#include <functional>
 
 #include "toolkit/runtime.h"
 #include "toolkit/services.h"
+#include "toolkit/x11/embedding.h"
 
-namespace tk::qt {
+namespace tk::x11 {
+
+class X11Platform;
+
+// ShellExecuteA's work: opening a document or web address with the desktop's means.
+using Shell = std::function<int32_t(const char* operation, const char* file)>;
 
 class X11Os : public OsCalls {
  public:
-  // Made before the runtime and the Qt application exist; touches neither.
-  X11Os();
-  ~X11Os() override;
+  X11Os(X11Platform& platform, Shell shell);
   // The runtime whose windows these calls may name (set once it exists).
-  void Attach(Runtime& rt) { rt_ = &rt; }
+  void Attach(Runtime& rt);
 
   int32_t GetClientRect(int32_t hWnd, RECT32& rect) override;
   int32_t GetWindowLongA(int32_t hWnd, int32_t index) override;
@@ -30,10 +34,10 @@ class X11Os : public OsCalls {
                         const char* parameters, const char* directory, int32_t showCmd) override;
 
  private:
-  struct State;
+  X11Platform& platform_;
+  Shell shell_;
   Runtime* rt_ = nullptr;
-  int cursorCount_ = 0;
-  std::unique_ptr<State> state_;
+  Embedding embedding_;
 };
 
-}  // namespace tk::qt
+}  // namespace tk::x11

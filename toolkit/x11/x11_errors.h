@@ -3,7 +3,7 @@
 
 struct _XDisplay;
 
-namespace tk::qt {
+namespace tk::x11 {
 
 // While one lives, Xlib errors on its display are recorded instead of reaching any handler.
 // Construction and Failed() flush and wait for the server, so every earlier request has been
@@ -23,10 +23,9 @@ class XErrorTrap {
   bool outerFailed_;
 };
 
-// Keeps Qt's own X connection quiet about windows that no longer exist (a host that destroyed
-// its preview window, and with it ours): those errors are expected and harmless. Other
-// messages pass to the handler that was installed before. Safe to call again, also after
-// another handler has been installed.
-void SilenceGoneWindowErrors();
+// Outside a trap, errors about windows that no longer exist (a host that destroyed its preview
+// window, and with it ours) are expected and dropped; any other error is printed to stderr
+// and dropped too, as Xlib's default handler would end the process.
+void InstallQuietErrorHandler();
 
-}  // namespace tk::qt
+}  // namespace tk::x11
