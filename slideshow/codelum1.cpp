@@ -93,14 +93,14 @@ codelum1::codelum1(Mainlum1& module)
 
 void codelum1::Form_Load() { LoadSlides(); }
 
-// Decoded once, all fifteen at the same time so that the start waits for the slowest only;
-// a later load of the same window keeps the pictures it has.
+// Read once, at load; each picture's pixels are decoded once, by the backend that shows them,
+// the first slide's first. A later load of the same window keeps the pictures it has.
 void codelum1::LoadSlides() {
   if (Img0.Picture()) return;
   std::vector<std::span<const unsigned char>> jpegs;
   jpegs.reserve(kSlideCount);
   for (int n = 1; n <= kSlideCount; ++n) jpegs.push_back(assets::SlideJpeg(n));
-  std::vector<tk::PictureRef> pictures = tk::DecodeJpegs(jpegs);
+  std::vector<tk::PictureRef> pictures = tk::ReadJpegs(jpegs);
   // Slide n is held by Img<n-1>.
   for (size_t i = 0; i < pictures.size(); ++i) holders_[i]->SetPicture(std::move(pictures[i]));
 }
