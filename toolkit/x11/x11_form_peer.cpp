@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "toolkit/controls.h"
 #include "toolkit/runtime.h"
 #include "toolkit/x11/key_codes.h"
 #include "toolkit/x11/system_colors.h"
@@ -175,8 +176,32 @@ void X11FormPeer::Changed(Prop p) {
   }
 }
 
-void X11FormPeer::ControlChanged(Control& c, Prop) {
-  if (c.IsWindowless()) ScheduleRepaint();
+namespace {
+// The pictures of images, shown or hidden: all will be drawn some time.
+class ImagePictures : public ControlVisitor {
+ public:
+  std::vector<PictureRef> found;
+  void Visit(Image& image) override {
+    if (image.Picture()) found.push_back(image.Picture());
+  }
+};
+}  // namespace
+
+void X11FormPeer::ControlChanged(Control& c, Prop p) {
+  if (!c.IsWindowless()) return;
+  ScheduleRepaint();
+  if (p == Prop::Picture && uploadedAll_) {
+    ImagePictures pictures;
+    c.Accept(pictures);
+    platform_.pictures().UploadSoon(pictures.found);
+  }
+}
+
+void X11FormPeer::UploadAll() {
+  uploadedAll_ = true;
+  ImagePictures pictures;
+  for (Control* c : form_.AllControls()) c->Accept(pictures);
+  platform_.pictures().UploadSoon(pictures.found);
 }
 
 void X11FormPeer::ApplyCaption() {
@@ -247,6 +272,8 @@ void X11FormPeer::MapNow() {
   mapped_ = true;
   if (!embedded_ && form_.ExclusiveInput()) XRaiseWindow(display_, window_);
   XMapWindow(display_, window_);
+  // The server maps it while we get its first pictures ready.
+  XFlush(display_);
 }
 
 void X11FormPeer::PlaceFromOutside(const PixelRect& rect, bool move, bool size) {
@@ -314,6 +341,11 @@ void X11FormPeer::Repaint() {
   }
   if (drawn_.empty() && items.empty()) AddRect(dirty.r, {0, 0, current_.width, current_.height});
   drawn_ = std::move(items);
+  if (!uploadedAll_) {
+    // What the first paint needs comes first; the rest of the pictures right after it.
+    for (const DrawItem& item : drawn_)
+      if (item.picture) platform_.pictures().Upload(item.picture);
+  }
   // Not shown yet: the Expose of the map paints it.
   if (mapped_ && !XEmptyRegion(dirty.r)) Paint(dirty.r);
 }
@@ -374,6 +406,10 @@ void X11FormPeer::Paint(Region region) {
   XRenderPictureAttributes none{};
   none.clip_mask = 0L;
   XRenderChangePicture(display_, target_, CPClipMask, &none);
+  if (!uploadedAll_) {
+    XFlush(display_);  // the first frame goes out before anything else is done
+    UploadAll();
+  }
 }
 
 void X11FormPeer::OnEvent(XEvent& e) {

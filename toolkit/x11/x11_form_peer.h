@@ -54,6 +54,7 @@ class X11FormPeer : public FormPeer {
   void ScheduleRepaint();
   void Repaint();
   void Paint(_XRegion* region);
+  void UploadAll();
   unsigned long PixelOf(Color c) const;
 
   X11Platform& platform_;
@@ -68,6 +69,7 @@ class X11FormPeer : public FormPeer {
   std::vector<DrawItem> drawn_;  // what the window shows now
   _XRegion* exposed_ = nullptr;  // collected from Expose events until the last of a series
   bool repaintPending_ = false;
+  bool uploadedAll_ = false;  // the pictures of every image asked for, after the first paint
   bool mapPending_ = false;
   bool mapped_ = false;  // as we asked
   bool embedded_ = false;

@@ -52,7 +52,7 @@ X11Platform::X11Platform(Connection& connection, WidgetToolkit& widgets)
       twipsPerPixel_(static_cast<float>(kTwipsPerInch / LogicalDpi(connection.display()))),
       fonts_(connection.display(), DefaultScreen(connection.display()),
              LogicalDpi(connection.display())),
-      pictures_(connection.display()),
+      pictures_(connection),
       cursor_(connection) {
   InstallQuietErrorHandler();
   // Qt's windows get it too, also when Qt is made later.
