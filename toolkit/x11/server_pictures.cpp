@@ -78,6 +78,10 @@ void ServerPictures::FreeGone() {
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (it->second.owner.expired()) {
       Free(it->second);
+      {
+        std::lock_guard l(lock_);
+        made_.erase(it->first);
+      }
       it = entries_.erase(it);
     } else {
       ++it;
@@ -161,11 +165,22 @@ ServerPictures::Entry& ServerPictures::Make(const PictureRef& picture,
       XRenderCreatePicture(display_, pixmap, XRenderFindStandardFormat(display_, PictStandardRGB24),
                            CPRepeat, &attributes);
   XRenderSetPictureFilter(display_, render, FilterBilinear, nullptr, 0);
+  {
+    std::lock_guard l(lock_);
+    made_[picture.get()] = true;
+  }
   return entries_[picture.get()] = Entry{picture, pixmap, render, std::move(pixels)};
 }
 
 void ServerPictures::Upload(const PictureRef& picture) {
-  if (picture && !Find(picture.get())) Make(picture, Decode(picture));
+  if (!picture || Find(picture.get())) return;
+  {
+    // A thread has it in hand: wait for it rather than decode it twice.
+    std::unique_lock l(lock_);
+    done_.wait(l, [&] { return !busy_.contains(picture.get()); });
+  }
+  TakeReady();
+  if (!Find(picture.get())) Make(picture, Decode(picture));
 }
 
 void ServerPictures::UploadSoon(const std::vector<PictureRef>& pictures) {
@@ -174,10 +189,28 @@ void ServerPictures::UploadSoon(const std::vector<PictureRef>& pictures) {
     for (const auto& p : pictures)
       if (p && !Find(p.get())) queue_.push_back(p);
   }
+  StartWorkers();
+}
+
+void ServerPictures::UploadFirst(const PictureRef& picture) {
+  if (!picture || Find(picture.get())) return;
+  {
+    std::lock_guard l(lock_);
+    if (busy_.contains(picture.get())) return;
+    queue_.push_front(picture);
+  }
+  StartWorkers();
+}
+
+void ServerPictures::StartWorkers() {
+  std::lock_guard l(lock_);
   unsigned wanted =
       std::min<unsigned>({kMostThreads, std::max(1u, std::thread::hardware_concurrency()),
-                          static_cast<unsigned>(queue_.size())});
-  while (workers_.size() < wanted) workers_.emplace_back([this] { Work(); });
+                          running_ + static_cast<unsigned>(queue_.size())});
+  while (running_ < wanted) {
+    ++running_;
+    workers_.emplace_back([this] { Work(); });
+  }
 }
 
 void ServerPictures::Work() {
@@ -185,17 +218,44 @@ void ServerPictures::Work() {
     PictureRef next;
     {
       std::lock_guard l(lock_);
-      if (stopping_ || queue_.empty()) return;
+      while (!queue_.empty() && (busy_.contains(queue_.front().get()) || Done(queue_.front())))
+        queue_.pop_front();
+      if (stopping_ || queue_.empty()) {
+        --running_;
+        return;
+      }
       next = std::move(queue_.front());
       queue_.pop_front();
+      busy_[next.get()] = next;
     }
     std::shared_ptr<Pixels> pixels = Decode(next);
+    {
+      std::lock_guard l(lock_);
+      busy_.erase(next.get());
+      ready_.emplace_back(next, std::move(pixels));
+    }
+    done_.notify_all();
     std::weak_ptr<bool> alive = alive_;
-    connection_.Post([this, alive, next, pixels]() mutable {
-      if (auto a = alive.lock(); !a || !*a) return;
-      if (!Find(next.get())) Make(next, std::move(pixels));
+    connection_.Post([this, alive] {
+      if (auto a = alive.lock(); a && *a) TakeReady();
     });
   }
+}
+
+bool ServerPictures::Done(const PictureRef& picture) {
+  for (auto& [p, px] : ready_)
+    if (p == picture) return true;
+  return made_.contains(picture.get());
+}
+
+void ServerPictures::TakeReady() {
+  std::vector<std::pair<PictureRef, std::shared_ptr<Pixels>>> ready;
+  {
+    std::lock_guard l(lock_);
+    ready.swap(ready_);
+  }
+  for (auto& [picture, pixels] : ready)
+    if (!Find(picture.get())) Make(picture, std::move(pixels));
 }
 
 void ServerPictures::Draw(const PictureRef& picture, unsigned long target, int x, int y, int width,
@@ -203,7 +263,10 @@ void ServerPictures::Draw(const PictureRef& picture, unsigned long target, int x
   if (!picture || width <= 0 || height <= 0 || picture->Width() <= 0 || picture->Height() <= 0)
     return;
   Entry* e = Find(picture.get());
-  if (!e) e = &Make(picture, Decode(picture));
+  if (!e) {
+    Upload(picture);
+    if (!(e = Find(picture.get()))) return;
+  }
   XTransform t{};
   t.matrix[0][0] =
       stretch ? XDoubleToFixed(static_cast<double>(picture->Width()) / width) : XDoubleToFixed(1);

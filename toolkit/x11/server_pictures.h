@@ -5,6 +5,7 @@
 // pixels exist once; elsewhere they are decoded into one buffer and sent.
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -28,6 +29,8 @@ class ServerPictures {
   void Upload(const PictureRef& picture);
   // Makes the pixmaps of these soon, on a handful of threads, in this order.
   void UploadSoon(const std::vector<PictureRef>& pictures);
+  // Starts decoding this one now, before the others: it is about to be shown.
+  void UploadFirst(const PictureRef& picture);
   // Draws the picture into `target` (an XRender picture) stretched to the rectangle, or
   // unscaled from its top-left corner and cut at its edges. Uploads it first when needed.
   void Draw(const PictureRef& picture, unsigned long target, int x, int y, int width, int height,
@@ -47,6 +50,10 @@ class ServerPictures {
   void Free(Entry& e);
   void FreeGone();
   void Work();
+  void StartWorkers();
+  bool Done(const PictureRef& picture);  // with lock_ held
+  // Makes the pixmaps of what the threads have decoded.
+  void TakeReady();
 
   Connection& connection_;
   _XDisplay* display_;
@@ -56,7 +63,12 @@ class ServerPictures {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   // The threads' queue.
   std::mutex lock_;
+  std::condition_variable done_;
   std::deque<PictureRef> queue_;
+  std::unordered_map<const Picture*, PictureRef> busy_;  // being decoded by a thread
+  std::vector<std::pair<PictureRef, std::shared_ptr<Pixels>>> ready_;
+  std::unordered_map<const Picture*, bool> made_;  // what the threads need not decode
+  unsigned running_ = 0;
   std::atomic<bool> stopping_ = false;
   std::vector<std::jthread> workers_;
 };

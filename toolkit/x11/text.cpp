@@ -17,13 +17,15 @@ constexpr double kDefaultPoints = 8.25;
 }
 
 Fonts::Fonts(Display* display, int screen, double dpi)
-    : display_(display), screen_(screen), dpi_(dpi) {}
+    : warm_([] { FcInit(); }), display_(display), screen_(screen), dpi_(dpi) {}
 
 Fonts::~Fonts() {
+  if (warm_.joinable()) warm_.join();
   for (auto& [key, font] : fonts_) XftFontClose(display_, font);
 }
 
 XftFont* Fonts::Open(const Font& font) {
+  if (warm_.joinable()) warm_.join();
   Key key{FaceFor(font.name), font.size > 0 ? font.size : kDefaultPoints,
           std::clamp(font.weight, 100, 900), font.italic};
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;

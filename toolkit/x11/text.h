@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "toolkit/control.h"
@@ -38,6 +39,8 @@ class Fonts {
     auto operator<=>(const Key&) const = default;
   };
   _XftFont* Open(const Font& font);
+  // Fontconfig reads its configuration and caches meanwhile, while the program starts.
+  std::thread warm_;
   _XDisplay* display_;
   int screen_;
   double dpi_;

@@ -190,11 +190,16 @@ class ImagePictures : public ControlVisitor {
 void X11FormPeer::ControlChanged(Control& c, Prop p) {
   if (!c.IsWindowless()) return;
   ScheduleRepaint();
-  if (p == Prop::Picture && uploadedAll_) {
-    ImagePictures pictures;
-    c.Accept(pictures);
+  if (p != Prop::Picture && p != Prop::Visible) return;
+  ImagePictures pictures;
+  c.Accept(pictures);
+  if (pictures.found.empty()) return;
+  // One about to be shown is decoded at once on a thread, while the window comes up; the
+  // others after the first paint (UploadAll), or soon once it is done.
+  if (c.Visible())
+    platform_.pictures().UploadFirst(pictures.found.front());
+  else if (p == Prop::Picture && uploadedAll_)
     platform_.pictures().UploadSoon(pictures.found);
-  }
 }
 
 void X11FormPeer::UploadAll() {
@@ -330,6 +335,10 @@ void X11FormPeer::ScheduleRepaint() {
 
 void X11FormPeer::Repaint() {
   repaintPending_ = false;
+  // The server maps the window while the pictures of its first paint are made; its Expose
+  // paints it then, once.
+  bool wasMapped = mapped_;
+  if (mapPending_) MapNow();
   std::vector<DrawItem> items = WindowlessDrawing(form_);
   RegionOwner dirty;
   bool sameList = items.size() == drawn_.size();
@@ -346,8 +355,7 @@ void X11FormPeer::Repaint() {
     for (const DrawItem& item : drawn_)
       if (item.picture) platform_.pictures().Upload(item.picture);
   }
-  // Not shown yet: the Expose of the map paints it.
-  if (mapped_ && !XEmptyRegion(dirty.r)) Paint(dirty.r);
+  if (wasMapped && !XEmptyRegion(dirty.r)) Paint(dirty.r);
 }
 
 void X11FormPeer::Paint(Region region) {
