@@ -1,5 +1,6 @@
-// The Linux program: the X11 backend (Qt only once a window with windowed controls or a
-// message box needs it), Main, then the event loop until the process ends.
+// The Linux program: the X11 backend (Qt's GUI only once a window with windowed controls or
+// a message box needs it, from a module loaded then), Main, then the event loop until the
+// process ends.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,11 +9,10 @@
 #include "assets/embedded.h"
 #include "toolkit/error.h"
 #include "toolkit/qt/instance_lock.h"
-#include "toolkit/qt/qt_on_demand.h"
 #include "toolkit/qt/qt_random.h"
 #include "toolkit/qt/settings_store.h"
-#include "toolkit/qt/web_shell.h"
 #include "toolkit/runtime.h"
+#include "toolkit/x11/widget_module.h"
 #include "toolkit/x11/x11_os.h"
 #include "toolkit/x11/x11_platform.h"
 
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     std::cerr << "lumenfield: " << e.what() << std::endl;
     return 1;
   }
-  tk::qt::QtOnDemand widgets(argc, argv);
+  tk::x11::WidgetModule widgets(argc, argv);
   tk::x11::X11Platform platform(*connection, widgets);
 
   tk::qt::InstanceLock lock(qEnvironmentVariable("DISPLAY").toStdString());
@@ -40,7 +40,9 @@ int main(int argc, char** argv) {
 
   tk::qt::QtSettingsStore store;
   tk::qt::QtRandom random;
-  tk::x11::X11Os os(platform, &tk::qt::OpenWebAddress);
+  tk::x11::X11Os os(platform, [&widgets](const char* operation, const char* file) {
+    return widgets.OpenWebAddress(operation, file);
+  });
   tk::Runtime rt(platform, store, random, os, info, commandLine);
   os.Attach(rt);
   platform.Attach(rt);

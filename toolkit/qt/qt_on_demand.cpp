@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <algorithm>
 
+#include "toolkit/qt/web_shell.h"
 #include "toolkit/qt/xcb_messages.h"
 
 namespace tk::qt {
@@ -82,6 +83,10 @@ void QtOnDemand::SetCursorHidden(bool hidden) {
     QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
   else
     QGuiApplication::restoreOverrideCursor();
+}
+
+int32_t QtOnDemand::OpenWebAddress(const char* operation, const char* file) {
+  return qt::OpenWebAddress(operation, file);
 }
 
 }  // namespace tk::qt

@@ -28,6 +28,7 @@ class QtOnDemand : public x11::WidgetToolkit {
   void Exit(int code) override;
   void WakeIn(int64_t ms) override;
   void SetCursorHidden(bool hidden) override;
+  int32_t OpenWebAddress(const char* operation, const char* file) override;
 
  private:
   void Make();

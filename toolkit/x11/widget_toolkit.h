@@ -28,6 +28,9 @@ class WidgetToolkit {
   virtual void WakeIn(int64_t ms) = 0;
   // The cursor over the toolkit's windows: blank or as usual.
   virtual void SetCursorHidden(bool hidden) = 0;
+  // ShellExecuteA's work: a web address opened by the desktop's means (does not make the
+  // toolkit; without it, nothing opens).
+  virtual int32_t OpenWebAddress(const char* operation, const char* file) = 0;
 };
 
 }  // namespace tk::x11
