@@ -24,15 +24,17 @@ int main(int argc, char** argv) {
     if (i > 1) commandLine += ' ';
     commandLine += argv[i];
   }
+  tk::x11::WidgetModule widgets(argc, argv);
   std::unique_ptr<tk::x11::Connection> connection;
+  std::unique_ptr<tk::x11::X11Platform> x11;
   try {
     connection = std::make_unique<tk::x11::Connection>();
+    x11 = std::make_unique<tk::x11::X11Platform>(*connection, widgets);
   } catch (const tk::RuntimeError& e) {
     std::cerr << "lumenfield: " << e.what() << std::endl;
     return 1;
   }
-  tk::x11::WidgetModule widgets(argc, argv);
-  tk::x11::X11Platform platform(*connection, widgets);
+  tk::x11::X11Platform& platform = *x11;
 
   tk::qt::InstanceLock lock(qEnvironmentVariable("DISPLAY").toStdString());
   lumenfield::assets::Version version = lumenfield::assets::ProgramVersion();

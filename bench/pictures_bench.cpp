@@ -1,4 +1,6 @@
-// Start-up cost of the built-in pictures: all fifteen slides decoded one by one or at once.
+// Start-up cost of the built-in pictures: all fifteen slides decoded one by one or at once, and
+// what the first frame waits for as the slideshow starts now: the fifteen read, the one it
+// shows decoded.
 #include <benchmark/benchmark.h>
 
 #include "assets/embedded.h"
@@ -25,5 +27,16 @@ void BM_DecodeSlidesParallel(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(tk::DecodeJpegs(all));
 }
 BENCHMARK(BM_DecodeSlidesParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReadSlidesAndDecodeTheFirstShown(benchmark::State& state) {
+  auto all = Slides();
+  std::vector<uint8_t> buffer(800 * 600 * 4);
+  for (auto _ : state) {
+    auto pictures = tk::ReadJpegs(all);
+    pictures[1]->DecodeInto(buffer.data());
+    benchmark::DoNotOptimize(buffer.data());
+  }
+}
+BENCHMARK(BM_ReadSlidesAndDecodeTheFirstShown)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -65,6 +65,7 @@ ServerPictures::~ServerPictures() {
   }
   workers_.clear();  // joins
   for (auto& [p, e] : entries_) Free(e);
+  if (scratch_) XFreePixmap(display_, scratch_);
   if (gc_) XFreeGC(display_, static_cast<GC>(gc_));
 }
 
@@ -131,6 +132,7 @@ ServerPictures::Entry& ServerPictures::Make(const PictureRef& picture,
       pixels->attached = true;
     }
     if (trap.Failed()) pixmap = 0, pixels->attached = false;
+    if (pixmap) Touch(pixmap, height);
     // Both sides have it now: it goes once both let go, also if we end unexpectedly.
     shmctl(pixels->shm.shmid, IPC_RMID, nullptr);
     pixels->removed = true;
@@ -170,6 +172,18 @@ ServerPictures::Entry& ServerPictures::Make(const PictureRef& picture,
     made_[picture.get()] = true;
   }
   return entries_[picture.get()] = Entry{picture, pixmap, render, std::move(pixels)};
+}
+
+// The server's first look at a segment costs it a page fault for each page: taken now, as the
+// picture arrives, by reading the first pixel of each row (a row is shorter than a page), not
+// when the picture is first shown.
+void ServerPictures::Touch(unsigned long pixmap, unsigned height) {
+  if (!scratch_) {
+    scratch_ = XCreatePixmap(display_, DefaultRootWindow(display_), 1, 4096, kDepth);
+    if (!gc_) gc_ = XCreateGC(display_, scratch_, 0, nullptr);
+  }
+  XCopyArea(display_, pixmap, scratch_, static_cast<GC>(gc_), 0, 0, 1, std::min(height, 4096u), 0,
+            0);
 }
 
 void ServerPictures::Upload(const PictureRef& picture) {

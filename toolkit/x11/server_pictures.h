@@ -50,6 +50,7 @@ class ServerPictures {
   void Free(Entry& e);
   void FreeGone();
   void Work();
+  void Touch(unsigned long pixmap, unsigned height);
   void StartWorkers();
   bool Done(const PictureRef& picture);  // with lock_ held
   // Makes the pixmaps of what the threads have decoded.
@@ -59,6 +60,7 @@ class ServerPictures {
   _XDisplay* display_;
   bool sharedPixmaps_ = false;
   void* gc_ = nullptr;
+  unsigned long scratch_ = 0;  // a column that Touch copies into
   std::unordered_map<const Picture*, Entry> entries_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   // The threads' queue.

@@ -7,12 +7,14 @@
 #include <string>
 
 #include "toolkit/controls.h"
+#include "toolkit/error.h"
 #include "toolkit/form.h"
 #include "toolkit/x11/x11_errors.h"
 #include "toolkit/x11/x11_form_peer.h"
 // X last: its macros would clash with anything included after it.
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
+#include <X11/extensions/Xrender.h>
 
 namespace tk::x11 {
 
@@ -46,8 +48,18 @@ class WindowedFinder : public ControlVisitor {
 
 }  // namespace
 
+namespace {
+// The slideshow is drawn with XRender: a server without it cannot show it.
+Connection& WithRender(Connection& connection) {
+  int event = 0, error = 0;
+  if (!XRenderQueryExtension(connection.display(), &event, &error))
+    throw RuntimeError("The X server has no RENDER extension");
+  return connection;
+}
+}  // namespace
+
 X11Platform::X11Platform(Connection& connection, WidgetToolkit& widgets)
-    : connection_(connection),
+    : connection_(WithRender(connection)),
       widgets_(widgets),
       twipsPerPixel_(static_cast<float>(kTwipsPerInch / LogicalDpi(connection.display()))),
       fonts_(connection.display(), DefaultScreen(connection.display()),
