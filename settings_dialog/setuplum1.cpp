@@ -159,7 +159,7 @@ void setuplum1::qevurl_Click() {
   // The caption is both what the user reads and what is opened.
   const std::string address = qevurl.Caption();
   module_.Rt().Os().ShellExecuteA(hWnd(), "open", address.c_str(), nullptr, nullptr,
-                                  tk::SW_SHOWNORMAL_CURRENT);
+                                  tk::kSwShow);
 }
 
 void setuplum1::introTimer_Timer() {

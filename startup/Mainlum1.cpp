@@ -85,12 +85,12 @@ void Mainlum1::RunPreview(const std::string& normalised) {
   show.Load();
   show.SetCaption(std::string(kPreviewCaption));
   int32_t self = show.hWnd();
-  int32_t style = os.GetWindowLongA(self, tk::GWL_STYLE);
-  os.SetWindowLongA(self, tk::GWL_STYLE, style | tk::WS_CHILD);
+  int32_t style = os.GetWindowLongA(self, tk::kGwlStyle);
+  os.SetWindowLongA(self, tk::kGwlStyle, style | tk::kWsChild);
   os.SetParent(self, preview);
-  os.SetWindowLongA(self, tk::GWL_HWNDPARENT, preview);
+  os.SetWindowLongA(self, tk::kGwlHwndParent, preview);
   os.SetWindowPos(self, 0, 0, 0, client.right, client.bottom,
-                  tk::SWP_NOZORDER | tk::SWP_NOACTIVATE | tk::SWP_SHOWWINDOW);
+                  tk::kSwpNoZOrder | tk::kSwpNoActivate | tk::kSwpShowWindow);
 }
 
 void Mainlum1::EnsureSingleInstance() {

@@ -73,14 +73,24 @@ class OsCalls {
                                 int32_t showCmd) = 0;
 };
 
-// Window-call constants the program passes.
-constexpr int32_t GWL_STYLE = -16;
-constexpr int32_t GWL_HWNDPARENT = -8;
-constexpr int32_t WS_CHILD = 0x40000000;
-constexpr int32_t SWP_NOZORDER = 0x0004;
-constexpr int32_t SWP_NOACTIVATE = 0x0010;
-constexpr int32_t SWP_SHOWWINDOW = 0x0040;
-constexpr int32_t SW_SHOWNORMAL_CURRENT = 5;  // SW_SHOW
+// Window-call constants the program passes, named so as not to meet the macros of windows.h.
+constexpr int32_t kGwlStyle = -16;
+constexpr int32_t kGwlHwndParent = -8;
+constexpr int32_t kWsChild = 0x40000000;
+constexpr int32_t kSwpNoZOrder = 0x0004;
+constexpr int32_t kSwpNoActivate = 0x0010;
+constexpr int32_t kSwpShowWindow = 0x0040;
+constexpr int32_t kSwShow = 5;
+#ifndef _WIN32
+// The spellings the Linux backend still uses.
+constexpr int32_t GWL_STYLE = kGwlStyle;
+constexpr int32_t GWL_HWNDPARENT = kGwlHwndParent;
+constexpr int32_t WS_CHILD = kWsChild;
+constexpr int32_t SWP_NOZORDER = kSwpNoZOrder;
+constexpr int32_t SWP_NOACTIVATE = kSwpNoActivate;
+constexpr int32_t SWP_SHOWWINDOW = kSwpShowWindow;
+constexpr int32_t SW_SHOWNORMAL_CURRENT = kSwShow;
+#endif
 
 // The window system a backend makes real.
 class Platform {

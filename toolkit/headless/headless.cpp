@@ -78,7 +78,7 @@ int32_t RecordingOs::GetClientRect(int32_t hWnd, RECT32& rect) {
 
 int32_t RecordingOs::GetWindowLongA(int32_t hWnd, int32_t index) {
   calls.push_back(Call("GetWindowLongA", hWnd, index));
-  if (index == GWL_STYLE) {
+  if (index == kGwlStyle) {
     auto it = desktop_.styles.find(hWnd);
     return it == desktop_.styles.end() ? 0 : it->second;
   }
@@ -87,7 +87,7 @@ int32_t RecordingOs::GetWindowLongA(int32_t hWnd, int32_t index) {
 
 int32_t RecordingOs::SetWindowLongA(int32_t hWnd, int32_t index, int32_t newLong) {
   calls.push_back(Call("SetWindowLongA", hWnd, index, newLong));
-  if (index == GWL_STYLE) {
+  if (index == kGwlStyle) {
     int32_t old = desktop_.styles[hWnd];
     desktop_.styles[hWnd] = newLong;
     return old;
@@ -110,7 +110,7 @@ int32_t RecordingOs::SetWindowPos(int32_t hWnd, int32_t hWndInsertAfter, int32_t
   float tx = platform_.TwipsPerPixelX(), ty = platform_.TwipsPerPixelY();
   f->PlatformMoved(x * tx, y * ty);
   f->PlatformResized(cx * tx, cy * ty);
-  if (flags & SWP_SHOWWINDOW) f->PlatformShown();
+  if (flags & kSwpShowWindow) f->PlatformShown();
   return 1;
 }
 
