@@ -109,17 +109,22 @@ void Mainlum1::EnsureSingleInstance() {
 }
 
 void Mainlum1::LoadSettings() {
-  std::string text = rt_.Settings().GetSetting(kAppName, kSettingsSection, kCycleTimeKey,
-                                               kDefaultCycleTime);
+  std::string text =
+      rt_.Settings().GetSetting(kAppName, kSettingsSection, kCycleTimeKey, kDefaultCycleTime);
   auto value = tk::TryStrictToInt32(text);
   if (!value)
     throw tk::RuntimeError(
         "The stored cycle time \"" + text +
-        "\" is not a whole number of seconds from -2147483648 to 2147483647. It is the value " +
-        std::string(kCycleTimeKey) + " in section " + std::string(kSettingsSection) + " of " +
-        std::string(kAppName) + ", kept in " + rt_.Settings().Where() +
-        ". Correct it or remove it to go back to the default of 30 seconds.");
+        "\" is not a whole number of seconds from -2147483648 to 2147483647. It is " +
+        SettingsEntryText() + ". Correct it or remove it to go back to the default of " +
+        std::string(kDefaultCycleTime) + " seconds.");
   cycleSeconds = *value;
+}
+
+std::string Mainlum1::SettingsEntryText() const {
+  return "the value " + std::string(kCycleTimeKey) + " in section " +
+         std::string(kSettingsSection) + " of " + std::string(kAppName) + ", kept in " +
+         rt_.Settings().Where(kAppName);
 }
 
 void Mainlum1::SaveSettings() {

@@ -58,7 +58,7 @@ TEST(Jpeg, DecodesToBgrxTopDown) {
   ASSERT_EQ(p->Width(), 33);
   ASSERT_EQ(p->Height(), 17);
   for (int at : {0, 33 * 17 - 1}) {
-    const uint8_t* px = p->Rgbx() + at * 4;
+    const uint8_t* px = p->Bgrx() + at * 4;
     EXPECT_NEAR(px[0], 10, 8);
     EXPECT_NEAR(px[1], 40, 8);
     EXPECT_NEAR(px[2], 220, 8);

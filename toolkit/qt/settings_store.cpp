@@ -48,11 +48,10 @@ QString QtSettingsStore::FileOf(std::string_view app) const {
   return dir_ + QLatin1Char('/') + Q(app) + QStringLiteral(".conf");
 }
 
-std::string QtSettingsStore::Where() const { return FileOf(lastApp_).toStdString(); }
+std::string QtSettingsStore::Where(std::string_view app) const { return FileOf(app).toStdString(); }
 
 std::string QtSettingsStore::GetSetting(std::string_view app, std::string_view section,
                                         std::string_view key, std::string_view defaultValue) {
-  lastApp_ = std::string(app);
   QString file = FileOf(app);
   QSettings settings(file, QSettings::NativeFormat);
   settings.beginGroup(Q(section));
@@ -68,7 +67,6 @@ std::string QtSettingsStore::GetSetting(std::string_view app, std::string_view s
 
 void QtSettingsStore::SaveSetting(std::string_view app, std::string_view section,
                                   std::string_view key, std::string_view value) {
-  lastApp_ = std::string(app);
   QString file = FileOf(app);
   QSettings settings(file, QSettings::NativeFormat);
   settings.setAtomicSyncRequired(true);

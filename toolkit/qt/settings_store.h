@@ -19,13 +19,12 @@ class QtSettingsStore : public SettingsStore {
   // the file as it was. Throws RuntimeError when the file cannot be written.
   void SaveSetting(std::string_view app, std::string_view section, std::string_view key,
                    std::string_view value) override;
-  std::string Where() const override;
+  std::string Where(std::string_view app) const override;
 
   QString FileOf(std::string_view app) const;
 
  private:
   QString dir_;
-  std::string lastApp_ = "TavrineSaver16";
 };
 
 }  // namespace tk::qt

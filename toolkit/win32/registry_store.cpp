@@ -61,14 +61,12 @@ std::string RegistryStore::KeyName(std::string_view app, std::string_view sectio
   return "HKEY_CURRENT_USER\\" + root_ + "\\" + std::string(app) + "\\" + std::string(section);
 }
 
-std::string RegistryStore::Where() const {
-  return "the registry under HKEY_CURRENT_USER\\" + root_ +
-         (lastApp_.empty() ? std::string() : "\\" + lastApp_);
+std::string RegistryStore::Where(std::string_view app) const {
+  return "the registry under HKEY_CURRENT_USER\\" + root_ + "\\" + std::string(app);
 }
 
 std::string RegistryStore::GetSetting(std::string_view app, std::string_view section,
                                       std::string_view key, std::string_view defaultValue) {
-  lastApp_ = std::string(app);
   std::wstring path = Widen(root_ + "\\" + std::string(app) + "\\" + std::string(section));
   std::wstring name = Widen(key);
   Key k;
@@ -106,7 +104,6 @@ std::string RegistryStore::GetSetting(std::string_view app, std::string_view sec
 
 void RegistryStore::SaveSetting(std::string_view app, std::string_view section,
                                 std::string_view key, std::string_view value) {
-  lastApp_ = std::string(app);
   std::wstring path = Widen(root_ + "\\" + std::string(app) + "\\" + std::string(section));
   std::wstring name = Widen(key), text = Widen(value);
   Key k;

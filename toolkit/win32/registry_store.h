@@ -18,14 +18,13 @@ class RegistryStore : public SettingsStore {
                          std::string_view defaultValue) override;
   void SaveSetting(std::string_view app, std::string_view section, std::string_view key,
                    std::string_view value) override;
-  std::string Where() const override;
+  std::string Where(std::string_view app) const override;
 
   // "HKEY_CURRENT_USER\Software\<app>\<section>".
   std::string KeyName(std::string_view app, std::string_view section) const;
 
  private:
   std::string root_;
-  std::string lastApp_;
 };
 
 }  // namespace tk::win32

@@ -82,6 +82,8 @@ int32_t Win32Os::FindWindowA(const char* className, const char* windowName) {
 
 int32_t Win32Os::ShowCursor(int32_t show) { return ::ShowCursor(show != 0); }
 
+int32_t Win32Os::IsWindow(int32_t hWnd) { return ::IsWindow(ToHwnd(hWnd)); }
+
 int32_t Win32Os::ShellExecuteA(int32_t hWnd, const char* operation, const char* file,
                                const char*, const char*, int32_t showCmd) {
   // Only a web page, opened by the user's browser: no program, document or parameters.

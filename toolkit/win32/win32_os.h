@@ -16,6 +16,7 @@ class Win32Os : public OsCalls {
                        int32_t cy, int32_t flags) override;
   int32_t FindWindowA(const char* className, const char* windowName) override;
   int32_t ShowCursor(int32_t show) override;
+  int32_t IsWindow(int32_t hWnd) override;
   // Opens only a web address (http or https) with the verb "open"; anything else fails with
   // ShellExecute's own codes and starts nothing.
   int32_t ShellExecuteA(int32_t hWnd, const char* operation, const char* file,
