@@ -6,13 +6,11 @@
 
 #include <cstring>
 
+#include "toolkit/win32/handles.h"
+
 namespace tk::win32 {
 
 namespace {
-
-// Window handles carry 32 significant bits, sign-extended on 64-bit Windows.
-HWND ToHwnd(int32_t h) { return reinterpret_cast<HWND>(static_cast<intptr_t>(h)); }
-int32_t ToInt32(HWND h) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(h)); }
 
 // ShellExecute's answers: above 32 is success.
 constexpr int32_t kShellFileNotFound = SE_ERR_FNF;
