@@ -400,7 +400,7 @@ void Win32FormPeer::ApplyControl(Control& c, Prop p) {
       return;
     case Prop::TabOrder: {
       LONG style = GetWindowLongW(w, GWL_STYLE) & ~WS_TABSTOP;
-      if (c.TakesFocus() && c.TabStop()) style |= WS_TABSTOP;
+      if (c.TakesFocus() && c.TabStop() && c.TabIndex() >= 0) style |= WS_TABSTOP;
       SetWindowLongW(w, GWL_STYLE, style);
       return;
     }
