@@ -34,6 +34,7 @@ export DISPLAY=:$(tr -d '\n' <"$dir/display")
 export WINEPREFIX="$dir/prefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
+export LUMENFIELD_WINE_SESSION="$dir"
 ENV
   # shellcheck disable=SC1091
   source "$dir/env"
@@ -51,6 +52,16 @@ ENV
            /usr/share/wine/fonts/marlett.ttf; do
     [ -f "$f" ] && cp "$f" "$fonts/"
   done
+  # Wine draws the title bars itself (no window manager runs), so screenshots show them.
+  "$loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  # The shell's browser: a recorder that notes each address it is given.
+  cat >"$dir/browser" <<'SH'
+#!/bin/sh
+printf '%s\n' "$1" >>"$(dirname "$0")/browser.log"
+SH
+  chmod +x "$dir/browser"
+  "$loader" reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /t REG_SZ /d "$dir/browser" /f \
+    >/dev/null 2>&1
   # A crash must fail the test, not wait for someone to close Wine's crash dialog.
   "$loader" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
     >/dev/null 2>&1

@@ -351,6 +351,10 @@ void Win32FormPeer::ApplyVisible() {
   }
   if (shown) return;
   auto alive = alive_;
+  if (!IsChildWindow() && form_.Border() != BorderStyle::None) {
+    KeepFrameOnScreen();
+    if (!*alive) return;
+  }
   applyingVisible_ = true;
   ShowWindow(hwnd_, SW_SHOW);
   if (!*alive) return;
@@ -371,6 +375,25 @@ void Win32FormPeer::ApplyVisible() {
     SetFocus(WindowOf(*first));
   else
     SetFocus(hwnd_);
+}
+
+// A window with a title bar whose frame would lie beyond the screen's work area (a design
+// place of 0, 0 puts the title bar above the screen) comes up centred on it instead, so that
+// its caption and close box can be reached. The core hears of the new place as news.
+void Win32FormPeer::KeepFrameOnScreen() {
+  RECT outer{};
+  GetWindowRect(hwnd_, &outer);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& work = monitor.rcWork;
+  if (outer.left >= work.left && outer.top >= work.top && outer.right <= work.right &&
+      outer.bottom <= work.bottom)
+    return;
+  int width = outer.right - outer.left, height = outer.bottom - outer.top;
+  int x = work.left + std::max<int>(0, (work.right - work.left - width) / 2);
+  int y = work.top + std::max<int>(0, (work.bottom - work.top - height) / 2);
+  SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32FormPeer::ControlChanged(Control& c, Prop p) {

@@ -49,6 +49,7 @@ class Win32FormPeer : public FormPeer {
   void ApplyStyles();
   void ApplyGeometry();
   void ApplyVisible();
+  void KeepFrameOnScreen();
   void SetTabOrder();
   HWND ContainerWindow(const Container& container) const;
   PixelRect ClientInParent() const;
