@@ -94,8 +94,7 @@ TEST(Jpeg, TheFifteenSlidesDecodeInParallel) {
     all.push_back(lumenfield::assets::SlideJpeg(n));
   std::vector<tk::PictureRef> pictures = tk::DecodeJpegs(all);
   ASSERT_EQ(pictures.size(), all.size());
-  for (size_t i = 0; i < pictures.size(); ++i)
-    EXPECT_EQ(pictures[i]->Width(), i == 7 ? 800 : 799);
+  for (size_t i = 0; i < pictures.size(); ++i) EXPECT_EQ(pictures[i]->Width(), i == 7 ? 800 : 799);
 }
 
 }  // namespace

@@ -126,13 +126,13 @@ TEST(Win32Paint, LabelsAboveStretchedPicturesOnTheBackColour) {
   f.link.SetCaption("WWWW");
   f.Show();
   Pixels p = Grab(WindowOf(f));
-  EXPECT_EQ(p.At(5, 5), 0x000000u);      // the back colour
-  EXPECT_EQ(p.At(35, 22), 0xFF0000u);    // top-left quadrant: red
-  EXPECT_EQ(p.At(85, 22), 0x00FF00u);    // top-right: green
-  EXPECT_EQ(p.At(35, 47), 0x0000FFu);    // bottom-left: blue
-  EXPECT_EQ(p.At(85, 47), 0xFFFFFFu);    // bottom-right: white
-  EXPECT_EQ(p.At(111, 35), 0x000000u);   // nothing beyond the image's rectangle
-  EXPECT_EQ(p.At(30, 25), 0xFF0000u);    // the label on top: its red background
+  EXPECT_EQ(p.At(5, 5), 0x000000u);     // the back colour
+  EXPECT_EQ(p.At(35, 22), 0xFF0000u);   // top-left quadrant: red
+  EXPECT_EQ(p.At(85, 22), 0x00FF00u);   // top-right: green
+  EXPECT_EQ(p.At(35, 47), 0x0000FFu);   // bottom-left: blue
+  EXPECT_EQ(p.At(85, 47), 0xFFFFFFu);   // bottom-right: white
+  EXPECT_EQ(p.At(111, 35), 0x000000u);  // nothing beyond the image's rectangle
+  EXPECT_EQ(p.At(30, 25), 0xFF0000u);   // the label on top: its red background
   int white = 0;
   for (int y = 100; y < 120; ++y)
     for (int x = 200; x < 250; ++x) white += p.At(x, y) == 0xFFFFFFu;
@@ -183,7 +183,7 @@ TEST(Win32Input, MouseAndKeysReachTheEventsInTwips) {
   SendMessageW(w, WM_CHAR, 'a', 0);
   SendMessageW(w, WM_KEYDOWN, VK_F5, 0);  // gives no character: no key press follows
   std::vector<std::string> expected = {"move 0 0 750,600", "down 2 0 750,600", "form click",
-                                       "keydown 65 0", "keypress 97", "keydown 116 0"};
+                                       "keydown 65 0",     "keypress 97",      "keydown 116 0"};
   EXPECT_EQ(f.log, expected);
 
   // A double click: down, up, the second press as a double click, up (no second click).
@@ -239,8 +239,8 @@ TEST(Win32Input, TheFieldAndTheButtonTakeEditsClicksAndTab) {
 
 TEST(Win32Preview, TheWindowGoesIntoAHostWindowAndDrawsThere) {
   Win32World world;
-  HWND host = CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50,
-                              340, 260, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND host = CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 340,
+                              260, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   RECT hostClient{};
   GetClientRect(host, &hostClient);
   TestForm f(world.rt);

@@ -24,7 +24,7 @@ TEST(Arguments, AreTheCommandLineLessTheProgramName) {
       {"lumenfield.scr /s", " /s"},
       {"\"C:\\Program Files\\lumenfield.scr\" /p 123", " /p 123"},
       {"\"C:\\a b\\lumenfield.scr\"/c", "/c"},
-      {"lumenfield.scr\t/c", "\t/c"},        // the tab stays: it selects Run
+      {"lumenfield.scr\t/c", "\t/c"},          // the tab stays: it selects Run
       {"lumenfield.scr   /s   ", "   /s   "},  // repeated blanks as given
       {"lumenfield.scr", ""},
       {"\"lumenfield.scr\"", ""},

@@ -114,7 +114,8 @@ DWORD EditAlignment(Alignment a) {
 
 std::wstring TextOf(HWND hwnd) {
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -172,7 +173,8 @@ class Win32FormPeer::PropertyApplier : public ControlVisitor {
       SetFont(box.GetFont());
     } else if (p_ == Prop::Alignment) {
       LONG style = GetWindowLongW(hwnd_, GWL_STYLE) & ~(ES_LEFT | ES_CENTER | ES_RIGHT);
-      SetWindowLongW(hwnd_, GWL_STYLE, style | static_cast<LONG>(EditAlignment(box.GetAlignment())));
+      SetWindowLongW(hwnd_, GWL_STYLE,
+                     style | static_cast<LONG>(EditAlignment(box.GetAlignment())));
       InvalidateRect(hwnd_, nullptr, TRUE);
     }
   }
@@ -182,8 +184,7 @@ class Win32FormPeer::PropertyApplier : public ControlVisitor {
     else if (p_ == Prop::Font)
       SetFont(button.GetFont());
     else if (p_ == Prop::Default)
-      SendMessageW(hwnd_, BM_SETSTYLE, button.IsDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
-                   TRUE);
+      SendMessageW(hwnd_, BM_SETSTYLE, button.IsDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
   }
   // It paints its caption, font, colours and windowless children as the model has them.
   void Visit(Frame&) override { InvalidateRect(hwnd_, nullptr, FALSE); }
@@ -213,8 +214,8 @@ Win32FormPeer::Win32FormPeer(Win32Platform& platform, Form& form, FormEvents& ev
   RegisterPartClass(instance, kFrameClass, PartProc);
   RegisterPartClass(instance, kPictureBoxClass, PartProc);
   const wchar_t* cls = FormClassFor(instance, form.BackColor(), FormProc);
-  hwnd_ = CreateWindowExW(ExStyleFor(form), cls, Widen(form.Caption()).c_str(), StyleFor(form),
-                          0, 0, 0, 0, nullptr, nullptr, instance, this);
+  hwnd_ = CreateWindowExW(ExStyleFor(form), cls, Widen(form.Caption()).c_str(), StyleFor(form), 0,
+                          0, 0, 0, nullptr, nullptr, instance, this);
   for (Control* c : form.AllControls()) CreateControl(*c);
   SetTabOrder();
   bool dialog = std::any_of(form.AllControls().begin(), form.AllControls().end(),
@@ -327,8 +328,8 @@ void Win32FormPeer::ApplyStyles() {
   SetWindowLongW(hwnd_, GWL_STYLE, static_cast<LONG>((style & ~kKept) | (now & kKept)));
   SetWindowLongW(hwnd_, GWL_EXSTYLE, static_cast<LONG>(ex & ~WS_EX_TOPMOST));
   auto alive = alive_;
-  SetWindowPos(hwnd_, form_.TopMost() && !IsChildWindow() ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0,
-               0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  SetWindowPos(hwnd_, form_.TopMost() && !IsChildWindow() ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0,
+               0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   if (*alive) ApplyGeometry();
 }
 

@@ -61,11 +61,11 @@ class Win32FormPeer : public FormPeer {
   HWND hwnd_ = nullptr;
   // Cleared when the peer goes: code that may have called into the program checks it.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  bool ready_ = false;           // made: reports go to the form from now on
-  bool destroying_ = false;      // the windows are going
-  bool gone_ = false;            // destroyed from outside
+  bool ready_ = false;            // made: reports go to the form from now on
+  bool destroying_ = false;       // the windows are going
+  bool gone_ = false;             // destroyed from outside
   bool applyingVisible_ = false;  // a show of ours, not news
-  bool settingText_ = false;     // a text of ours in an edit, not the user's
+  bool settingText_ = false;      // a text of ours in an edit, not the user's
   std::map<const Control*, HWND> windows_;
   std::map<HWND, Control*> controls_;
   int nextId_ = 100;

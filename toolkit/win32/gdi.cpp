@@ -51,7 +51,8 @@ std::wstring FaceFor(const std::string& name) {
   static std::map<std::string, std::wstring> chosen;
   if (auto it = chosen.find(name); it != chosen.end()) return it->second;
   std::vector<std::wstring> candidates{Widen(name)};
-  if (name == "MS Sans Serif") candidates.insert(candidates.end(), {L"Microsoft Sans Serif", L"Liberation Sans"});
+  if (name == "MS Sans Serif")
+    candidates.insert(candidates.end(), {L"Microsoft Sans Serif", L"Liberation Sans"});
   if (name == "Arial Narrow") candidates.insert(candidates.end(), {L"Liberation Sans Narrow"});
   std::wstring face = candidates.front();
   for (const std::wstring& c : candidates)

@@ -31,9 +31,7 @@ bool StartsWithNoCase(const char* text, const char* prefix) {
 
 bool IsWebAddress(const char* file) {
   if (!file) return false;
-  size_t skip = StartsWithNoCase(file, "http://")    ? 7
-                : StartsWithNoCase(file, "https://") ? 8
-                                                     : 0;
+  size_t skip = StartsWithNoCase(file, "http://") ? 7 : StartsWithNoCase(file, "https://") ? 8 : 0;
   if (skip == 0) return false;
   const char* host = file + skip;
   if (*host == '\0' || *host == '/' || *host == '?' || *host == '#') return false;
@@ -52,8 +50,7 @@ int32_t Win32Os::GetClientRect(int32_t hWnd, RECT32& rect) {
 }
 
 int32_t Win32Os::GetWindowLongA(int32_t hWnd, int32_t index) {
-  if (PointerIndex(index))
-    return static_cast<int32_t>(::GetWindowLongPtrA(ToHwnd(hWnd), index));
+  if (PointerIndex(index)) return static_cast<int32_t>(::GetWindowLongPtrA(ToHwnd(hWnd), index));
   return ::GetWindowLongA(ToHwnd(hWnd), index);
 }
 
@@ -82,8 +79,8 @@ int32_t Win32Os::ShowCursor(int32_t show) { return ::ShowCursor(show != 0); }
 
 int32_t Win32Os::IsWindow(int32_t hWnd) { return ::IsWindow(ToHwnd(hWnd)); }
 
-int32_t Win32Os::ShellExecuteA(int32_t hWnd, const char* operation, const char* file,
-                               const char*, const char*, int32_t showCmd) {
+int32_t Win32Os::ShellExecuteA(int32_t hWnd, const char* operation, const char* file, const char*,
+                               const char*, int32_t showCmd) {
   // Only a web page, opened by the user's browser: no program, document or parameters.
   if (operation && _stricmp(operation, "open") != 0) return kShellNoAssociation;
   if (!IsWebAddress(file)) return kShellFileNotFound;

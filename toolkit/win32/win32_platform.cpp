@@ -50,8 +50,8 @@ Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
   wc.lpszClassName = kWakeClass;
   RegisterClassExW(&wc);
   // A message-only window: found by no FindWindow and never shown.
-  wake_ = CreateWindowExW(0, kWakeClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance_,
-                          nullptr);
+  wake_ =
+      CreateWindowExW(0, kWakeClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance_, nullptr);
   SetWindowLongPtrW(wake_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
@@ -89,8 +89,7 @@ void Win32Platform::WakeAt(int64_t dueMs) {
   SetTimer(wake_, kWakeTimer, static_cast<UINT>(delay), nullptr);
 }
 
-LRESULT CALLBACK Win32Platform::WakeProc(HWND window, UINT message, WPARAM wParam,
-                                         LPARAM lParam) {
+LRESULT CALLBACK Win32Platform::WakeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_TIMER && wParam == kWakeTimer) {
     KillTimer(window, kWakeTimer);
     auto* self = reinterpret_cast<Win32Platform*>(GetWindowLongPtrW(window, GWLP_USERDATA));

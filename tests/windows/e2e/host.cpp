@@ -99,8 +99,8 @@ void Serve(int ms) {
 HWND MakeHostWindow(int width, int height) {
   RECT r{0, 0, width, height};
   AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-  HWND w = CreateWindowExA(0, "STATIC", "Preview host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
-                           100, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
+  HWND w = CreateWindowExA(0, "STATIC", "Preview host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100,
+                           r.right - r.left, r.bottom - r.top, nullptr, nullptr,
                            GetModuleHandleA(nullptr), nullptr);
   Serve(100);
   return w;

@@ -128,7 +128,8 @@ TEST_F(ProgramTest, RunCoversTheScreenWithASlideAndEndsOnInput) {
   } endings[] = {
       {"key", [] { PressKey('K'); }},
       {"click", [] { ClickAt(200, 200); }},
-      {"move", [] {
+      {"move",
+       [] {
          MoveTo(300, 300);
          Serve(300);
          MoveTo(301, 300);
@@ -278,15 +279,15 @@ TEST(VersionResource, HoldsTheProductsStrings) {
   struct Entry {
     const char* name;
     const char* value;
-  } entries[] = {{"CompanyName", "TavrineSavers"},     {"ProductName", "Lumenfield"},
-                 {"InternalName", "lumenfield"},       {"OriginalFilename", "lumenfield.scr"},
-                 {"FileVersion", "1.00.0001"},         {"ProductVersion", "1.00.0001"}};
+  } entries[] = {{"CompanyName", "TavrineSavers"}, {"ProductName", "Lumenfield"},
+                 {"InternalName", "lumenfield"},   {"OriginalFilename", "lumenfield.scr"},
+                 {"FileVersion", "1.00.0001"},     {"ProductVersion", "1.00.0001"}};
   for (const Entry& e : entries) {
     char* value = nullptr;
     UINT length = 0;
     std::string query = std::string("\\StringFileInfo\\040904B0\\") + e.name;
-    ASSERT_TRUE(VerQueryValueA(data.get(), query.c_str(), reinterpret_cast<void**>(&value),
-                               &length))
+    ASSERT_TRUE(
+        VerQueryValueA(data.get(), query.c_str(), reinterpret_cast<void**>(&value), &length))
         << e.name;
     EXPECT_STREQ(value, e.value) << e.name;
   }
