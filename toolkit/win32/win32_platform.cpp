@@ -93,7 +93,11 @@ LRESULT CALLBACK Win32Platform::WakeProc(HWND window, UINT message, WPARAM wPara
   if (message == WM_TIMER && wParam == kWakeTimer) {
     KillTimer(window, kWakeTimer);
     auto* self = reinterpret_cast<Win32Platform*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self && self->rt_) self->rt_->FireTimers(self->NowMs());
+    // The runtime guards the program's handlers; nothing may unwind through Windows' frames.
+    try {
+      if (self && self->rt_) self->rt_->FireTimers(self->NowMs());
+    } catch (...) {
+    }
     return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);
