@@ -80,8 +80,13 @@ TEST(DialogLoad, FieldShowsTheStoredValueUnclampedAndFrameTheVersion) {
     const char* typed;  // nullptr: OK with the field as loaded
     const char* stored;
   } rows[] = {
-      {std::nullopt, "30", nullptr, "30"}, {"1000", "1000", nullptr, "900"}, {"0", "0", "abc", "2"},
-      {"-7", "-7", nullptr, "2"},          {" 45 ", "45", nullptr, "45"},
+      {std::nullopt, "30", nullptr, "30"},
+      {"1000", "1000", nullptr, "900"},
+      {"0", "0", "abc", "2"},
+      {"-7", "-7", nullptr, "2"},
+      {" 45 ", "45", nullptr, "45"},
+      // Too long for the slideshow's timer, but the dialog shows it and OK brings it back.
+      {"2147484", "2147484", nullptr, "900"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.entry.value_or("(absent)"));

@@ -14,15 +14,27 @@ TEST(StrictToInt32, TakesBlanksSignAndDigitsOnly) {
     const char* text;
     std::optional<int32_t> value;
   } rows[] = {
-      {"30", 30},          {"  45  ", 45},     {"\t7", 7},
-      {"-5", -5},          {"+12", 12},        {"007", 7},
+      {"30", 30},
+      {"  45  ", 45},
+      {"\t7", 7},
+      {"-5", -5},
+      {"+12", 12},
+      {"007", 7},
       {"2147483647", std::numeric_limits<int32_t>::max()},
       {"-2147483648", std::numeric_limits<int32_t>::min()},
-      {"2147483648", std::nullopt},            {"-2147483649", std::nullopt},
-      {"999999999999", std::nullopt},          {"", std::nullopt},
-      {"   ", std::nullopt}, {"-", std::nullopt},  {"abc", std::nullopt},
-      {"12.6", std::nullopt}, {"1 2", std::nullopt}, {"12x", std::nullopt},
-      {"1e3", std::nullopt},  {"&H10", std::nullopt}, {"--1", std::nullopt},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"999999999999", std::nullopt},
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+      {"-", std::nullopt},
+      {"abc", std::nullopt},
+      {"12.6", std::nullopt},
+      {"1 2", std::nullopt},
+      {"12x", std::nullopt},
+      {"1e3", std::nullopt},
+      {"&H10", std::nullopt},
+      {"--1", std::nullopt},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.text);
@@ -38,8 +50,9 @@ TEST(ToInt16, NearestWithHalvesToEvenAndSaturation) {
   struct Row {
     double in;
     int16_t out;
-  } rows[] = {{7.5, 8},      {22.5, 22},      {-0.5, 0},         {-1.5, -2},     {2.49, 2},
-              {32767.4, 32767}, {40000, 32767}, {-40000, -32768}, {1e30, 32767}, {-32768.5, -32768}};
+  } rows[] = {{7.5, 8},      {22.5, 22},        {-0.5, 0},      {-1.5, -2},
+              {2.49, 2},     {32767.4, 32767},  {40000, 32767}, {-40000, -32768},
+              {1e30, 32767}, {-32768.5, -32768}};
   for (const Row& r : rows) EXPECT_EQ(tk::ToInt16(r.in), r.out) << r.in;
 }
 
@@ -53,6 +66,8 @@ TEST(TextOperations, TrimOnlySpacesUpperCaseAndMid) {
   EXPECT_EQ(tk::Mid("abc", 4), "");
   EXPECT_EQ(tk::Mid("abc", 2), "bc");
   EXPECT_THROW(tk::Mid("abc", 0), tk::RuntimeError);
+  EXPECT_EQ(tk::Len16(std::string(32767, 'x')), 32767);
+  EXPECT_THROW(tk::Len16(std::string(32768, 'x')), tk::RuntimeError);
   EXPECT_THROW(tk::Len16(std::string(40000, 'x')), tk::RuntimeError);
 }
 

@@ -35,12 +35,15 @@ bool Desktop::AnyRunning(const Runtime* except) const {
 
 std::string MemoryStore::GetSetting(std::string_view app, std::string_view section,
                                     std::string_view key, std::string_view defaultValue) {
+  if (journal) journal->push_back("GetSetting(" + std::string(key) + ")");
   auto it = desktop_.settings.find({std::string(app), std::string(section), std::string(key)});
   return it == desktop_.settings.end() ? std::string(defaultValue) : it->second;
 }
 
 void MemoryStore::SaveSetting(std::string_view app, std::string_view section, std::string_view key,
                               std::string_view value) {
+  if (journal)
+    journal->push_back("SaveSetting(" + std::string(key) + "," + std::string(value) + ")");
   if (desktop_.failSaves) throw RuntimeError("Permission denied: the settings cannot be written");
   desktop_.settings[{std::string(app), std::string(section), std::string(key)}] = value;
 }
@@ -55,6 +58,18 @@ double ScriptedRandom::Rnd() {
   return (state_ >> 8) / 16777216.0;
 }
 
+void HeadlessFormPeer::Changed(Prop p) {
+  ++changes[p];
+  if (p == Prop::Visible && journal_)
+    journal_->push_back((events_.Window().IsVisible() ? "Show " : "Hide ") +
+                        events_.Window().Name());
+}
+
+void RecordingOs::Record(std::string call) {
+  if (journal) journal->push_back(call);
+  calls.push_back(std::move(call));
+}
+
 std::vector<std::string> RecordingOs::Calls(std::string_view prefix) const {
   std::vector<std::string> out;
   for (auto& c : calls)
@@ -63,7 +78,7 @@ std::vector<std::string> RecordingOs::Calls(std::string_view prefix) const {
 }
 
 int32_t RecordingOs::GetClientRect(int32_t hWnd, RECT32& rect) {
-  calls.push_back(Call("GetClientRect", hWnd));
+  Record(Call("GetClientRect", hWnd));
   if (auto it = desktop_.foreignWindows.find(hWnd); it != desktop_.foreignWindows.end()) {
     rect = it->second.client;
     return 1;
@@ -77,7 +92,7 @@ int32_t RecordingOs::GetClientRect(int32_t hWnd, RECT32& rect) {
 }
 
 int32_t RecordingOs::GetWindowLongA(int32_t hWnd, int32_t index) {
-  calls.push_back(Call("GetWindowLongA", hWnd, index));
+  Record(Call("GetWindowLongA", hWnd, index));
   if (index == kGwlStyle) {
     auto it = desktop_.styles.find(hWnd);
     return it == desktop_.styles.end() ? 0 : it->second;
@@ -86,7 +101,7 @@ int32_t RecordingOs::GetWindowLongA(int32_t hWnd, int32_t index) {
 }
 
 int32_t RecordingOs::SetWindowLongA(int32_t hWnd, int32_t index, int32_t newLong) {
-  calls.push_back(Call("SetWindowLongA", hWnd, index, newLong));
+  Record(Call("SetWindowLongA", hWnd, index, newLong));
   if (index == kGwlStyle) {
     int32_t old = desktop_.styles[hWnd];
     desktop_.styles[hWnd] = newLong;
@@ -96,7 +111,7 @@ int32_t RecordingOs::SetWindowLongA(int32_t hWnd, int32_t index, int32_t newLong
 }
 
 int32_t RecordingOs::SetParent(int32_t hWndChild, int32_t hWndNewParent) {
-  calls.push_back(Call("SetParent", hWndChild, hWndNewParent));
+  Record(Call("SetParent", hWndChild, hWndNewParent));
   int32_t old = desktop_.parents[hWndChild];
   desktop_.parents[hWndChild] = hWndNewParent;
   return old;
@@ -104,7 +119,7 @@ int32_t RecordingOs::SetParent(int32_t hWndChild, int32_t hWndNewParent) {
 
 int32_t RecordingOs::SetWindowPos(int32_t hWnd, int32_t hWndInsertAfter, int32_t x, int32_t y,
                                   int32_t cx, int32_t cy, int32_t flags) {
-  calls.push_back(Call("SetWindowPos", hWnd, hWndInsertAfter, x, y, cx, cy, flags));
+  Record(Call("SetWindowPos", hWnd, hWndInsertAfter, x, y, cx, cy, flags));
   Form* f = desktop_.FormByHandle(hWnd);
   if (!f) return 0;
   // The window takes the place at once and reports it, as a platform window would.
@@ -116,7 +131,7 @@ int32_t RecordingOs::SetWindowPos(int32_t hWnd, int32_t hWndInsertAfter, int32_t
 }
 
 int32_t RecordingOs::FindWindowA(const char* className, const char* windowName) {
-  calls.push_back(Call("FindWindowA", Arg(className), Arg(windowName)));
+  Record(Call("FindWindowA", Arg(className), Arg(windowName)));
   if (!windowName) return 0;
   for (auto& [h, w] : desktop_.foreignWindows)
     if (w.caption == windowName) return h;
@@ -132,7 +147,7 @@ int32_t RecordingOs::FindWindowA(const char* className, const char* windowName) 
 }
 
 int32_t RecordingOs::ShowCursor(int32_t show) {
-  calls.push_back(Call("ShowCursor", show));
+  Record(Call("ShowCursor", show));
   return show ? ++desktop_.cursorCount : --desktop_.cursorCount;
 }
 
@@ -143,8 +158,8 @@ int32_t RecordingOs::IsWindow(int32_t hWnd) {
 
 int32_t RecordingOs::ShellExecuteA(int32_t hWnd, const char* operation, const char* file,
                                    const char* parameters, const char* directory, int32_t showCmd) {
-  calls.push_back(Call("ShellExecuteA", hWnd, Arg(operation), Arg(file), Arg(parameters),
-                       Arg(directory), showCmd));
+  Record(Call("ShellExecuteA", hWnd, Arg(operation), Arg(file), Arg(parameters), Arg(directory),
+              showCmd));
   return 42;
 }
 
@@ -155,7 +170,7 @@ std::unique_ptr<FormPeer> HeadlessPlatform::CreateFormPeer(Form& form, FormEvent
   desktop_.styles[h] = form.Border() == BorderStyle::None ? static_cast<int32_t>(0x86000000u)
                                                           : static_cast<int32_t>(0x16CF0000u);
   desktop_.parents[h] = 0;
-  return std::make_unique<HeadlessFormPeer>(events, h);
+  return std::make_unique<HeadlessFormPeer>(events, h, journal);
 }
 
 Drive::Drive(Form& form) {
@@ -235,6 +250,7 @@ Process::Process(Desktop& d, std::string commandLine, AppInfo app)
           }(),
           std::move(commandLine)) {
   d.processes.push_back(&rt);
+  platform.journal = os.journal = store.journal = random.journal = &journal;
 }
 
 Process::~Process() { std::erase(desktop.processes, &rt); }

@@ -19,6 +19,10 @@ namespace tk::headless {
 
 class HeadlessPlatform;
 
+// One process's calls to its surroundings in the order made: random seeding, settings reads
+// and writes, OS calls and windows shown or hidden, for tests of what comes before what.
+using Journal = std::vector<std::string>;
+
 // The user's session: the settings store and the windows of every process on it.
 class Desktop {
  public:
@@ -46,6 +50,7 @@ class Desktop {
 class MemoryStore : public SettingsStore {
  public:
   explicit MemoryStore(Desktop& d) : desktop_(d) {}
+  Journal* journal = nullptr;
   std::string GetSetting(std::string_view app, std::string_view section, std::string_view key,
                          std::string_view defaultValue) override;
   void SaveSetting(std::string_view app, std::string_view section, std::string_view key,
@@ -61,10 +66,14 @@ class MemoryStore : public SettingsStore {
 // Returns the scripted values first, then a fixed sequence.
 class ScriptedRandom : public RandomSource {
  public:
-  void Randomize() override { ++randomizeCalls; }
+  void Randomize() override {
+    ++randomizeCalls;
+    if (journal) journal->push_back("Randomize");
+  }
   double Rnd() override;
   std::deque<double> script;
   int randomizeCalls = 0;
+  Journal* journal = nullptr;
 
  private:
   uint32_t state_ = 12345;
@@ -90,6 +99,8 @@ class RecordingOs : public OsCalls {
                         const char* parameters, const char* directory, int32_t showCmd) override;
 
   std::vector<std::string> calls;
+  Journal* journal = nullptr;
+  void Record(std::string call);
   // What the toolkit itself asked (IsWindow), apart from the program's calls.
   std::vector<std::string> toolkitQueries;
   // The calls whose name starts with prefix.
@@ -104,9 +115,10 @@ class RecordingOs : public OsCalls {
 // geometry pushed to it as it is.
 class HeadlessFormPeer : public FormPeer {
  public:
-  HeadlessFormPeer(FormEvents& events, int32_t handle) : events_(events), handle_(handle) {}
+  HeadlessFormPeer(FormEvents& events, int32_t handle, Journal* journal)
+      : events_(events), handle_(handle), journal_(journal) {}
   int32_t Handle() override { return handle_; }
-  void Changed(Prop p) override { ++changes[p]; }
+  void Changed(Prop p) override;
   void ControlChanged(Control&, Prop p) override { ++controlChanges[p]; }
   FormEvents& Events() const { return events_; }
   std::map<Prop, int> changes;
@@ -115,6 +127,7 @@ class HeadlessFormPeer : public FormPeer {
  private:
   FormEvents& events_;
   int32_t handle_;
+  Journal* journal_;
 };
 
 // The backend's side of a loaded headless window, for tests: input and outside changes as a
@@ -163,6 +176,7 @@ class HeadlessPlatform : public Platform {
   // Moves the clock on, firing every timer when real time would.
   void Advance(Runtime& rt, int64_t ms);
 
+  Journal* journal = nullptr;
   float screenWidth = 1024 * 15;
   float screenHeight = 768 * 15;
   bool quit = false;
@@ -180,6 +194,7 @@ class Process {
   Process(Desktop& desktop, std::string commandLine, AppInfo app = {});
   ~Process();
   Desktop& desktop;
+  Journal journal;
   HeadlessPlatform platform;
   RecordingOs os;
   MemoryStore store;

@@ -45,12 +45,20 @@ void FrameWidget::paintEvent(QPaintEvent*) {
 
 void FrameWidget::mousePressEvent(QMouseEvent* event) {
   pressed_ = true;
+  afterDouble_ = false;
+  event->accept();
+}
+
+void FrameWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  pressed_ = true;
+  afterDouble_ = true;
   event->accept();
 }
 
 void FrameWidget::mouseReleaseEvent(QMouseEvent* event) {
-  bool click = pressed_ && rect().contains(event->position().toPoint());
+  bool click = pressed_ && !afterDouble_ && rect().contains(event->position().toPoint());
   if (event->buttons() == Qt::NoButton) pressed_ = false;
+  afterDouble_ = false;
   FormEvents* events = link_->events;
   if (!events || !click) return;
   QPointF p = event->position();
