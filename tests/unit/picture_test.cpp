@@ -38,10 +38,16 @@ TEST(Picture, BytesThatAreNoPictureFailWhenReadAndADamagedOneStillDraws) {
   EXPECT_THROW(tk::ReadJpeg(text), tk::RuntimeError);
   EXPECT_THROW(tk::ReadJpegs({SlideJpeg(1), std::span<const unsigned char>()}), tk::RuntimeError);
 
-  // The header and the first part of the stream only: what is there is drawn, the rest is
-  // filled, and nothing fails.
+  // The header and the first part of the stream only: refused as it is read by a decoder that
+  // decodes at once (WIC), or drawn from what there is by one that decodes when needed
+  // (TurboJPEG), the rest filled; never a failure later, when it is shown.
   auto whole = SlideJpeg(3);
-  tk::PictureRef cut = tk::ReadJpeg(whole.first(whole.size() / 3));
+  tk::PictureRef cut;
+  try {
+    cut = tk::ReadJpeg(whole.first(whole.size() / 3));
+  } catch (const tk::RuntimeError&) {
+    return;
+  }
   tk::PictureRef full = tk::DecodeJpeg(whole);
   ASSERT_EQ(cut->Width(), 799);
   EXPECT_EQ(std::memcmp(cut->Bgrx(), full->Bgrx(), 799 * 4), 0) << "the first row is lost";
