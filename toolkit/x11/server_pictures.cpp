@@ -39,14 +39,12 @@ bool SharedPixmaps(Display* d) {
 struct ServerPictures::Pixels {
   XShmSegmentInfo shm{};
   bool attached = false;
-  bool removed = false;  // marked to go once no process has it attached
   std::vector<uint8_t> plain;
   Display* display = nullptr;
   ~Pixels() {
     if (!shm.shmaddr) return;
     if (attached) XShmDetach(display, &shm);
     shmdt(shm.shmaddr);
-    if (!removed) shmctl(shm.shmid, IPC_RMID, nullptr);
   }
   uint8_t* data() { return shm.shmaddr ? reinterpret_cast<uint8_t*>(shm.shmaddr) : plain.data(); }
 };
@@ -105,10 +103,10 @@ std::shared_ptr<ServerPictures::Pixels> ServerPictures::Decode(const PictureRef&
     pixels->shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     if (pixels->shm.shmid >= 0) {
       pixels->shm.shmaddr = static_cast<char*>(shmat(pixels->shm.shmid, nullptr, 0));
-      if (pixels->shm.shmaddr == reinterpret_cast<char*>(-1)) {
-        pixels->shm.shmaddr = nullptr;
-        shmctl(pixels->shm.shmid, IPC_RMID, nullptr);
-      }
+      // Marked to go at once: it lasts while a process has it attached (Linux lets the server
+      // attach it still), and nothing is left behind however this process ends.
+      shmctl(pixels->shm.shmid, IPC_RMID, nullptr);
+      if (pixels->shm.shmaddr == reinterpret_cast<char*>(-1)) pixels->shm.shmaddr = nullptr;
     }
   }
   if (!pixels->shm.shmaddr) pixels->plain.resize(bytes);
@@ -133,9 +131,6 @@ ServerPictures::Entry& ServerPictures::Make(const PictureRef& picture,
     }
     if (trap.Failed()) pixmap = 0, pixels->attached = false;
     if (pixmap) Touch(pixmap, height);
-    // Both sides have it now: it goes once both let go, also if we end unexpectedly.
-    shmctl(pixels->shm.shmid, IPC_RMID, nullptr);
-    pixels->removed = true;
   }
   if (!pixmap) {
     pixmap = XCreatePixmap(display_, root, width, height, kDepth);
