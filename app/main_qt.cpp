@@ -12,11 +12,13 @@
 #include "toolkit/qt/qt_random.h"
 #include "toolkit/qt/settings_store.h"
 #include "toolkit/runtime.h"
+#include "toolkit/x11/text.h"
 #include "toolkit/x11/widget_module.h"
 #include "toolkit/x11/x11_os.h"
 #include "toolkit/x11/x11_platform.h"
 
 int main(int argc, char** argv) {
+  tk::x11::WarmUpFonts();
   // Qt, when it comes, takes its own options out of argv; the program's command line is what
   // it was given.
   std::string commandLine;

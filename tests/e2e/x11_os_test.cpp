@@ -22,6 +22,7 @@
 #include "toolkit/qt/settings_store.h"
 #include "toolkit/qt/web_shell.h"
 #include "toolkit/runtime.h"
+#include "toolkit/x11/host_watch.h"
 #include "toolkit/x11/x11_platform.h"
 
 namespace lumenfield::e2e {
@@ -84,6 +85,7 @@ class X11Layer : public ::testing::Test {
     }
     return true;
   }
+  tk::x11::Connection& connection() { return *connection_; }
   // Qt, as the program makes it for its first dialog or message box.
   void MakeQt() { widgets_->Widgets(); }
 
@@ -217,6 +219,29 @@ TEST_F(X11Layer, OurWindowGivenAParentThatIsNoWindowGoesAsIfItsHostHadGone) {
     EXPECT_TRUE(ours.IsLoaded()) << "the embedding's remaining steps still find the window";
   });
   EXPECT_FALSE(ours.IsLoaded()) << "gone once the current event is done";
+}
+
+// Watched by its events, not by asking over and over; one that went before it was watched is
+// caught by the one check after the watch is set.
+TEST_F(X11Layer, TheHostWatchReportsEachHostOnceAlsoOneGoneBeforeItWasWatched) {
+  std::vector<int32_t> gone;
+  tk::x11::HostWatch watch(connection(), [&](int32_t child) { gone.push_back(child); });
+  XWindowId early = x().CreateWindow(QRect(0, 0, 10, 10), "early", 0);
+  x().DestroyWindow(early);
+  watch.Watch(early, 42);
+  EXPECT_TRUE(gone.empty()) << "reported inside the call";
+  EXPECT_TRUE(ProcessUntil([&] { return !gone.empty(); }, 1000));
+  EXPECT_EQ(gone, std::vector<int32_t>{42});
+
+  XWindowId late = x().CreateWindow(QRect(0, 0, 10, 10), "late", 0);
+  XWindowId kept = x().CreateWindow(QRect(20, 0, 10, 10), "kept", 0);
+  watch.Watch(late, 43);
+  watch.Watch(kept, 44);
+  EXPECT_FALSE(ProcessUntil([&] { return gone.size() > 1; }, 300));
+  x().DestroyWindow(late);
+  EXPECT_TRUE(ProcessUntil([&] { return gone.size() > 1; }, 1000));
+  EXPECT_FALSE(ProcessUntil([&] { return gone.size() > 2; }, 300));
+  EXPECT_EQ(gone, (std::vector<int32_t>{42, 43}));
 }
 
 TEST_F(X11Layer, TheCursorIsBlankWhileTheCountIsBelowZero) {

@@ -23,7 +23,7 @@ void HostWatch::Watch(XWindowId host, int32_t child) {
   hostOf_[child] = host;
   Display* display = connection_.display();
   connection_.Listen(host, [this, host](XEvent& e) {
-    if (e.type == DestroyNotify) HostEvent(host, true);
+    if (e.type == DestroyNotify) HostGone(host);
   });
   {
     // Our connection's own event mask on the host; the host's owner keeps its own.
@@ -53,8 +53,7 @@ void HostWatch::ReportGone(int32_t child) {
   });
 }
 
-void HostWatch::HostEvent(XWindowId host, bool destroyed) {
-  if (!destroyed) return;
+void HostWatch::HostGone(XWindowId host) {
   std::vector<int32_t> children;
   for (auto& [child, h] : hostOf_)
     if (h == host) children.push_back(child);

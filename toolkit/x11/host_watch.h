@@ -30,7 +30,7 @@ class HostWatch {
   void ReportGone(int32_t child);
 
  private:
-  void HostEvent(XWindowId host, bool destroyed);
+  void HostGone(XWindowId host);
   Connection& connection_;
   std::function<void(int32_t)> gone_;
   std::map<int32_t, XWindowId> hostOf_;  // embedded window -> its host

@@ -3,7 +3,6 @@
 
 #include <map>
 #include <string_view>
-#include <thread>
 #include <utility>
 
 #include "toolkit/control.h"
@@ -18,6 +17,10 @@ struct TextSize {
   int width = 0;   // the advance of the whole line, pixels
   int height = 0;  // ascent + descent of the font
 };
+
+// Starts fontconfig reading its configuration and caches on a thread of its own, so that the
+// first text measured finds them read: the process entry calls it first of all.
+void WarmUpFonts();
 
 class Fonts {
  public:
@@ -39,8 +42,6 @@ class Fonts {
     auto operator<=>(const Key&) const = default;
   };
   _XftFont* Open(const Font& font);
-  // Fontconfig reads its configuration and caches meanwhile, while the program starts.
-  std::thread warm_;
   _XDisplay* display_;
   int screen_;
   double dpi_;
