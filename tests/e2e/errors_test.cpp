@@ -32,6 +32,9 @@ TEST_P(Stops, WithAMessageAndStatusOne) {
   EXPECT_NE(windows[0].name, "TavrineSaver16");
   EXPECT_NE(windows[0].name, "Preview");
   EXPECT_NE(windows[0].rect, QRect(0, 0, kScreenWidth, kScreenHeight));
+  // Mapped is not yet painted: the shot waits for the box's face.
+  QPoint middle(box->rect.width() / 2, box->rect.height() / 2);
+  WaitUntil([&] { return x().Grab(box->rect).pixel(middle) != qRgb(0, 0, 0); }, kEndMs);
   SaveShot(x().Grab(box->rect), "box");
 
   x().Focus(box->id);
