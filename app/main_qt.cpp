@@ -2,6 +2,7 @@
 // a message box needs it, from a module loaded then), Main, then the event loop until the
 // process ends.
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
