@@ -53,24 +53,25 @@ TEST_P(CommandLine, SelectsModeAndReadsHandle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandLine,
-    ::testing::Values(
-        ModeRow{"LowerS", "/s", kRun, {}}, ModeRow{"BlanksAround", " /S ", kRun, {}},
-        ModeRow{"Empty", "", kRun, {}}, ModeRow{"Saver", "/SAVER", kRun, {}},
-        ModeRow{"UnknownSwitch", "/x", kRun, {}}, ModeRow{"LowerC", "/c", kConfigure, {}},
-        ModeRow{"CWithHandle", "/c:123", kConfigure, {}},
-        ModeRow{"PBlankHandle", "/p 123", kPreview, 123},
-        ModeRow{"PJoinedHandle", "/P123", kPreview, 123}, ModeRow{"Dash", "-c", kRun, {}},
-        ModeRow{"NoSlash", "c", kRun, {}}, ModeRow{"SlashOnly", "/", kRun, {}},
-        ModeRow{"TabBeforeC", "\t/c", kRun, {}}, ModeRow{"BlanksOnly", "    ", kRun, {}},
-        ModeRow{"ConfigureWinsOverLaterP", "/C /P 12", kConfigure, {}},
-        ModeRow{"LastRunOfDigits", "/p 12 34", kPreview, 34},
-        ModeRow{"MinusIsNotPartOfIt", "/p -5", kPreview, 5},
-        ModeRow{"LeadingZeros", "/p 007", kPreview, 7},
-        ModeRow{"TrailingBlank", "/p 123 ", kPreview, 123},
-        ModeRow{"PAlone", "/p", kPreview, {}, true},
-        ModeRow{"PreviewWord", "/PREVIEW", kPreview, {}, true},
-        ModeRow{"TrailingLetter", "/p 12x", kPreview, {}, true},
-        ModeRow{"ElevenNines", "/p 99999999999", kPreview, {}, true}),
+    ::testing::Values(ModeRow{"LowerS", "/s", kRun, {}}, ModeRow{"BlanksAround", " /S ", kRun, {}},
+                      ModeRow{"Empty", "", kRun, {}}, ModeRow{"Saver", "/SAVER", kRun, {}},
+                      ModeRow{"UnknownSwitch", "/x", kRun, {}},
+                      ModeRow{"LowerC", "/c", kConfigure, {}},
+                      ModeRow{"CWithHandle", "/c:123", kConfigure, {}},
+                      ModeRow{"PBlankHandle", "/p 123", kPreview, 123},
+                      ModeRow{"PJoinedHandle", "/P123", kPreview, 123},
+                      ModeRow{"Dash", "-c", kRun, {}}, ModeRow{"NoSlash", "c", kRun, {}},
+                      ModeRow{"SlashOnly", "/", kRun, {}}, ModeRow{"TabBeforeC", "\t/c", kRun, {}},
+                      ModeRow{"BlanksOnly", "    ", kRun, {}},
+                      ModeRow{"ConfigureWinsOverLaterP", "/C /P 12", kConfigure, {}},
+                      ModeRow{"LastRunOfDigits", "/p 12 34", kPreview, 34},
+                      ModeRow{"MinusIsNotPartOfIt", "/p -5", kPreview, 5},
+                      ModeRow{"LeadingZeros", "/p 007", kPreview, 7},
+                      ModeRow{"TrailingBlank", "/p 123 ", kPreview, 123},
+                      ModeRow{"PAlone", "/p", kPreview, {}, true},
+                      ModeRow{"PreviewWord", "/PREVIEW", kPreview, {}, true},
+                      ModeRow{"TrailingLetter", "/p 12x", kPreview, {}, true},
+                      ModeRow{"ElevenNines", "/p 99999999999", kPreview, {}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParseTrailingNumber, LeavesTheCallersTextAlone) {
@@ -173,6 +174,32 @@ TEST(SingleInstance, AConfigureOrPreviewNeighbourDoesNotStopRun) {
     EXPECT_FALSE(run.Ended());
     EXPECT_EQ(run.module().Codelum1().Caption(), "TavrineSaver16/S");
     EXPECT_TRUE(run.module().Codelum1().IsVisible());
+  }
+}
+
+TEST(Messages, QuoteAtMostAScreenfulOfTheCommandLineOrTheStoredValue) {
+  struct Row {
+    const char* name;
+    std::string args;
+    std::optional<std::string> stored;
+    const char* cut;
+  } rows[] = {
+      {"PreviewWithALongTail", "/p " + std::string(40000, 'x'), std::nullopt,
+       "(the first 160 of its 40003 bytes)"},
+      {"PreviewWithALongNumber", "/p " + std::string(40000, '9'), std::nullopt,
+       "(the first 160 of its 40003 bytes)"},
+      {"StoredValueOfAMillionDigits", "/s", std::string(1000000, '7'),
+       "(the first 160 of its 1000000 bytes)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Desktop desktop;
+    if (row.stored) testing::StoreCycleTime(desktop, *row.stored);
+    Harness h(desktop, row.args);
+    h.Start();
+    EXPECT_EQ(h.ExitCode(), 1);
+    EXPECT_NE(h.FatalMessage().find(row.cut), std::string::npos) << h.FatalMessage();
+    EXPECT_LT(h.FatalMessage().size(), 800u);
   }
 }
 
