@@ -8,12 +8,28 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 
 #include "toolkit/qt/appearance.h"
 #include "toolkit/qt/form_peer.h"
+#include "toolkit/text.h"
+// Xlib last: its macros would clash with anything included after it.
+#include <X11/Xlib.h>
 
 namespace tk::qt {
+
+std::optional<std::string> CannotOpenDisplay() {
+  const char* name = std::getenv("DISPLAY");
+  if (!name) return "cannot open the display: DISPLAY is not set, so there is no X display to use";
+  if (!*name) return "cannot open the display: DISPLAY is empty, so there is no X display to use";
+  Display* display = XOpenDisplay(name);
+  if (!display)
+    return "cannot open the display " + Quote(name) +
+           " named by DISPLAY: no X server there lets this program in";
+  XCloseDisplay(display);
+  return std::nullopt;
+}
 
 QtPlatform::QtPlatform() {
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
