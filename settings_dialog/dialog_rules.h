@@ -5,15 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "startup/Mainlum1.h"
+
 namespace lumenfield {
 
 inline constexpr std::string_view kDialogCaption = "TavrineSaver16";
 inline constexpr std::string_view kMakerName = "TavrineSavers";
 inline constexpr std::string_view kMakerPagePath = "/main/qev000.html";
-
-// Bounds of the cycle time that OK stores, in seconds.
-constexpr int32_t kMinCycleSeconds = 2;
-constexpr int32_t kMaxCycleSeconds = 900;
 
 // The interval of the thumbnail timer after its first tick, in milliseconds.
 constexpr int32_t kThumbnailMillis = 2000;

@@ -64,20 +64,20 @@ setuplum1::setuplum1(Mainlum1& module) : tk::Form(module.Rt(), "setuplum1"), mod
   SetForeColor(0x00000080);
   SetFont(dialogFont);
 
-  introFrame.tabIndex = 0;
+  introFrame.SetTabIndex(0);
   introFrame.Move(15, 0, 5475, 1215);
   introFrame.SetCaption(std::string(kMakerName));
   introFrame.SetBackColor(tk::SystemColor(4));
   introFrame.SetFont(SansSerif(13.5, kBold));
 
   // The labels let the frame's and the dialog's backgrounds show behind their text.
-  inlabel1.tabIndex = 1;
+  inlabel1.SetTabIndex(1);
   inlabel1.Move(120, 405, 2445, 330);
   inlabel1.SetCaption("Lumenfield_Ketho");
   inlabel1.SetTransparent(true);
   inlabel1.SetFont(SansSerif(12, kBold));
 
-  qevurl.tabIndex = 2;
+  qevurl.SetTabIndex(2);
   qevurl.Move(120, 750, 5025, 285);
   qevurl.SetCaption(MakerAddress(MakerHost()));
   qevurl.SetTransparent(true);
@@ -85,26 +85,26 @@ setuplum1::setuplum1(Mainlum1& module) : tk::Form(module.Rt(), "setuplum1"), mod
   qevurl.SetFont(SansSerif(12, kBold, true));
   qevurl.onClick = [this] { qevurl_Click(); };
 
-  inlabel0.tabIndex = 3;
+  inlabel0.SetTabIndex(3);
   inlabel0.Move(2040, 1590, 1530, 270);
   inlabel0.SetCaption("CycleTime(sec)");
   inlabel0.SetTransparent(true);
   inlabel0.SetAlignment(tk::Alignment::Center);
   inlabel0.SetFont(dialogFont);
 
-  CycleTime.tabIndex = 4;
+  CycleTime.SetTabIndex(4);
   CycleTime.Move(3600, 1560, 555, 315);
   CycleTime.SetText("12");
   CycleTime.SetFont(dialogFont);
 
-  cmdOk.tabIndex = 5;
+  cmdOk.SetTabIndex(5);
   cmdOk.Move(4770, 1515, 495, 390);
   cmdOk.SetCaption("OK");
   cmdOk.SetFont(SansSerif(9.75, kBold));
   cmdOk.onClick = [this] { cmdOk_Click(); };
 
   // Only carries the thumbnail number from one step of the timer handler to the next.
-  inlabel4.tabIndex = 6;
+  inlabel4.SetTabIndex(6);
   inlabel4.Move(1455, 1485, 15, 15);
   inlabel4.SetCaption("Label4");
   inlabel4.SetTransparent(true);
@@ -117,8 +117,8 @@ setuplum1::setuplum1(Mainlum1& module) : tk::Form(module.Rt(), "setuplum1"), mod
   inlabel4.SetEnabled(false);
 
   // Tab moves between the field and the button only.
-  Pict1.tabIndex = 7;
-  Pict1.tabStop = false;
+  Pict1.SetTabIndex(7);
+  Pict1.SetTabStop(false);
   Pict1.Move(0, 1320, 1215, 945);
   Pict1.SetVisible(false);
 
@@ -158,8 +158,7 @@ void setuplum1::cmdOk_Click() {
 void setuplum1::qevurl_Click() {
   // The caption is both what the user reads and what is opened.
   const std::string address = qevurl.Caption();
-  module_.Rt().Os().ShellExecuteA(hWnd(), "open", address.c_str(), nullptr, nullptr,
-                                  tk::SW_SHOWNORMAL_CURRENT);
+  module_.Rt().Os().ShellExecuteA(hWnd(), "open", address.c_str(), nullptr, nullptr, tk::kSwShow);
 }
 
 void setuplum1::introTimer_Timer() {

@@ -52,6 +52,9 @@ codelum1::codelum1(Mainlum1& module)
                &Img8, &Img9, &Img10, &Img11, &Img12, &Img13, &Img14} {
   SetBorder(tk::BorderStyle::None);
   SetShowInTaskbar(false);
+  // A screen saver covers everything and takes every key while it runs.
+  SetTopMost(true);
+  SetExclusiveInput(true);
   SetBackColor(tk::kBlack);
   SetDesignSize(2010, 0, 4815, 2235);
   SetDesignCaption("");
@@ -103,7 +106,7 @@ void codelum1::LoadSlides() {
 }
 
 void codelum1::Form_Resize() {
-  module_.cycleMillis = CycleMillisFor(module_.cycleSeconds, module_.Rt().Settings().Where());
+  module_.cycleMillis = CycleMillisFor(module_.cycleSeconds, module_.SettingsEntryText());
   time0_Timer();
 }
 

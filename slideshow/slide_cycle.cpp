@@ -34,7 +34,7 @@ PictureSize DisplaySize(int32_t saverMode, float screenWidth, float screenHeight
           static_cast<float>(static_cast<double>(screenHeight) / 4)};
 }
 
-int32_t CycleMillisFor(int32_t cycleSeconds, std::string_view settingsWhere) {
+int32_t CycleMillisFor(int32_t cycleSeconds, std::string_view settingsEntry) {
   try {
     return tk::CheckedMul32(cycleSeconds, 1000);
   } catch (const tk::RuntimeError&) {
@@ -42,12 +42,10 @@ int32_t CycleMillisFor(int32_t cycleSeconds, std::string_view settingsWhere) {
         "The stored cycle time of " + tk::Str(cycleSeconds) +
         " seconds is too long for the slideshow: its timer counts milliseconds in a 32-bit "
         "number, and 1000 times " +
-        tk::Str(cycleSeconds) +
-        " does not fit in it (the most is 2147483647). The cycle time is the value " +
-        std::string(kCycleTimeKey) + " in section " + std::string(kSettingsSection) + " of " +
-        std::string(kAppName) + ", kept in " + std::string(settingsWhere) +
-        ". Open the screen saver's settings and press OK to store a cycle time from 2 to 900 "
-        "seconds.");
+        tk::Str(cycleSeconds) + " does not fit in it (the most is 2147483647). The cycle time is " +
+        std::string(settingsEntry) +
+        ". Open the screen saver's settings and press OK to store a cycle time from " +
+        tk::Str(kMinCycleSeconds) + " to " + tk::Str(kMaxCycleSeconds) + " seconds.");
   }
 }
 

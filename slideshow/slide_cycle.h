@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "assets/embedded.h"
 #include "toolkit/control.h"
 
 namespace lumenfield {
 
-inline constexpr int16_t kSlideCount = 15;
+using assets::kSlideCount;
 inline constexpr std::string_view kSlideCaption = "Lumenfield - Ketho, Zazovode";
 // Every Preview tick ends with this interval, whatever the cycle time.
 inline constexpr int32_t kPreviewIntervalMs = 3000;
@@ -48,6 +49,6 @@ PictureSize DisplaySize(int32_t saverMode, float screenWidth, float screenHeight
 // 1000 x cycleSeconds, the timer's interval in milliseconds. Throws tk::RuntimeError, in words
 // the user can act on, when that does not fit in the timer's 32-bit interval; settingsWhere
 // names where the stored cycle time lives.
-int32_t CycleMillisFor(int32_t cycleSeconds, std::string_view settingsWhere);
+int32_t CycleMillisFor(int32_t cycleSeconds, std::string_view settingsEntry);
 
 }  // namespace lumenfield

@@ -85,12 +85,12 @@ void Mainlum1::RunPreview(const std::string& normalised) {
   show.Load();
   show.SetCaption(std::string(kPreviewCaption));
   int32_t self = show.hWnd();
-  int32_t style = os.GetWindowLongA(self, tk::GWL_STYLE);
-  os.SetWindowLongA(self, tk::GWL_STYLE, style | tk::WS_CHILD);
+  int32_t style = os.GetWindowLongA(self, tk::kGwlStyle);
+  os.SetWindowLongA(self, tk::kGwlStyle, style | tk::kWsChild);
   os.SetParent(self, preview);
-  os.SetWindowLongA(self, tk::GWL_HWNDPARENT, preview);
+  os.SetWindowLongA(self, tk::kGwlHwndParent, preview);
   os.SetWindowPos(self, 0, 0, 0, client.right, client.bottom,
-                  tk::SWP_NOZORDER | tk::SWP_NOACTIVATE | tk::SWP_SHOWWINDOW);
+                  tk::kSwpNoZOrder | tk::kSwpNoActivate | tk::kSwpShowWindow);
 }
 
 void Mainlum1::EnsureSingleInstance() {
@@ -109,24 +109,29 @@ void Mainlum1::EnsureSingleInstance() {
 }
 
 void Mainlum1::LoadSettings() {
-  const std::string entry = std::string(kCycleTimeKey) + " in section " +
-                            std::string(kSettingsSection) + " of " + std::string(kAppName);
   std::string text;
   try {
     text = rt_.Settings().GetSetting(kAppName, kSettingsSection, kCycleTimeKey, kDefaultCycleTime);
   } catch (const tk::RuntimeError& e) {
-    throw tk::RuntimeError("The stored cycle time (" + entry + ") cannot be read: " + e.what() +
+    throw tk::RuntimeError("The stored cycle time, " + SettingsEntryText() +
+                           ", cannot be read: " + e.what() +
                            ". The program leaves the file as it is; move it away to go back to "
-                           "the default of 30 seconds.");
+                           "the default of " + std::string(kDefaultCycleTime) + " seconds.");
   }
   auto value = tk::TryStrictToInt32(text);
   if (!value)
     throw tk::RuntimeError(
         "The stored cycle time " + tk::Quote(text) +
-        " is not a whole number of seconds from -2147483648 to 2147483647. It is the value " +
-        entry + ", kept in " + rt_.Settings().Where() +
-        ". Correct it or remove it to go back to the default of 30 seconds.");
+        " is not a whole number of seconds from -2147483648 to 2147483647. It is " +
+        SettingsEntryText() + ". Correct it or remove it to go back to the default of " +
+        std::string(kDefaultCycleTime) + " seconds.");
   cycleSeconds = *value;
+}
+
+std::string Mainlum1::SettingsEntryText() const {
+  return "the value " + std::string(kCycleTimeKey) + " in section " +
+         std::string(kSettingsSection) + " of " + std::string(kAppName) + ", kept in " +
+         rt_.Settings().Where(kAppName);
 }
 
 void Mainlum1::SaveSettings() {

@@ -23,6 +23,9 @@ inline constexpr std::string_view kAppName = "TavrineSaver16";
 inline constexpr std::string_view kSettingsSection = "Settings";
 inline constexpr std::string_view kCycleTimeKey = "iCycleTime";
 inline constexpr std::string_view kDefaultCycleTime = "30";
+// Bounds of the cycle time that the dialog's OK stores, in seconds.
+constexpr int32_t kMinCycleSeconds = 2;
+constexpr int32_t kMaxCycleSeconds = 900;
 
 // Captions by which windows are found.
 inline constexpr std::string_view kMarkerCaption = "TavrineSaver16/S";
@@ -58,6 +61,8 @@ class Mainlum1 {
   // Settings entry <-> cycleSeconds. LoadSettings throws when the stored text is no number.
   void LoadSettings();
   void SaveSettings();
+  // The Settings entry in words for a message: which value, where it is kept.
+  std::string SettingsEntryText() const;
 
   // The single global instances of the two windows, made on first reference.
   tk::Form& Codelum1();

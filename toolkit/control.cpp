@@ -1,5 +1,7 @@
 #include "toolkit/control.h"
 
+#include <algorithm>
+
 #include "toolkit/form.h"
 
 namespace tk {
@@ -18,28 +20,20 @@ void Container::DispatchClick(float x, float y) {
     OwnClick();
 }
 
-Control::Control(Container& parent, std::string name, ControlKind kind)
-    : parent_(parent), name_(std::move(name)), kind_(kind) {
+Control::Control(Container& parent, std::string name) : parent_(parent), name_(std::move(name)) {
   parent_.children_.push_back(this);
-  parent_.OwnerForm().all_.push_back(this);
+  OwnerForm().all_.push_back(this);
+}
+
+Control::~Control() {
+  std::erase(parent_.children_, this);
+  std::erase(OwnerForm().all_, this);
 }
 
 void Control::Move(float left, float top, float width, float height) {
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
   left_ = left, top_ = top, width_ = width, height_ = height;
   Notify(Prop::Geometry);
-}
-
-void Control::SetVisible(bool v) {
-  if (v == visible_) return;
-  visible_ = v;
-  Notify(Prop::Visible);
-}
-
-void Control::SetEnabled(bool v) {
-  if (v == enabled_) return;
-  enabled_ = v;
-  Notify(Prop::Enabled);
 }
 
 void Control::Notify(Prop p) { OwnerForm().OnControlChanged(*this, p); }

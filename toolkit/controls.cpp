@@ -6,37 +6,15 @@
 namespace tk {
 
 void Label::SetCaption(std::string caption) {
-  if (caption == caption_) return;
-  caption_ = std::move(caption);
-  Notify(Prop::Caption);
-  FitToText();
+  if (Update(caption_, std::move(caption), Prop::Caption)) FitToText();
 }
-void Label::SetForeColor(Color c) {
-  if (c == foreColor_) return;
-  foreColor_ = c;
-  Notify(Prop::ForeColor);
-}
-void Label::SetBackColor(Color c) {
-  if (c == backColor_) return;
-  backColor_ = c;
-  Notify(Prop::BackColor);
-}
-void Label::SetTransparent(bool t) {
-  if (t == transparent_) return;
-  transparent_ = t;
-  Notify(Prop::BackColor);
-}
+void Label::SetForeColor(Color c) { Update(foreColor_, c, Prop::ForeColor); }
+void Label::SetBackColor(Color c) { Update(backColor_, c, Prop::BackColor); }
+void Label::SetTransparent(bool t) { Update(transparent_, t, Prop::Transparent); }
 void Label::SetFont(Font f) {
-  if (f == font_) return;
-  font_ = std::move(f);
-  Notify(Prop::Font);
-  FitToText();
+  if (Update(font_, std::move(f), Prop::Font)) FitToText();
 }
-void Label::SetAlignment(Alignment a) {
-  if (a == alignment_) return;
-  alignment_ = a;
-  Notify(Prop::Alignment);
-}
+void Label::SetAlignment(Alignment a) { Update(alignment_, a, Prop::Alignment); }
 void Label::SetAutoSize(bool a) {
   autoSize_ = a;
   FitToText();
@@ -46,84 +24,63 @@ void Label::FitToText() {
   SizeF s = Rt().platform().MeasureText(font_, caption_);
   Move(Left(), Top(), s.width, s.height);
 }
+void Label::AppendDrawing(std::vector<DrawItem>& out) const {
+  DrawItem item;
+  item.what = DrawItem::What::Text;
+  item.control = this;
+  item.rect = OwnerForm().ToPixels(Left(), Top(), Width(), Height());
+  if (item.rect.Empty()) return;
+  item.text = caption_;
+  item.font = font_;
+  item.foreColor = foreColor_;
+  item.backColor = backColor_;
+  item.transparent = transparent_;
+  item.alignment = alignment_;
+  item.enabled = Enabled();
+  out.push_back(std::move(item));
+}
 
 void Image::SetPicture(PictureRef p) {
   if (p == picture_) return;
   picture_ = std::move(p);
   if (!stretch_ && picture_) {
-    Runtime& rt = Rt();
-    Move(Left(), Top(), picture_->Width() * rt.platform().TwipsPerPixelX(),
-         picture_->Height() * rt.platform().TwipsPerPixelY());
+    Platform& platform = Rt().platform();
+    Move(Left(), Top(), picture_->Width() * platform.TwipsPerPixelX(),
+         picture_->Height() * platform.TwipsPerPixelY());
   }
   Notify(Prop::Picture);
 }
-void Image::SetStretch(bool s) {
-  if (s == stretch_) return;
-  stretch_ = s;
-  Notify(Prop::Stretch);
+void Image::SetStretch(bool s) { Update(stretch_, s, Prop::Stretch); }
+void Image::AppendDrawing(std::vector<DrawItem>& out) const {
+  if (!picture_) return;
+  DrawItem item;
+  item.what = DrawItem::What::Picture;
+  item.control = this;
+  item.rect = OwnerForm().ToPixels(Left(), Top(), Width(), Height());
+  if (item.rect.Empty()) return;
+  item.picture = picture_;
+  item.stretch = stretch_;
+  out.push_back(std::move(item));
 }
 
-void PictureBox::SetPicture(PictureRef p) {
-  if (p == picture_) return;
-  picture_ = std::move(p);
-  Notify(Prop::Picture);
-}
-void PictureBox::SetBorder(bool b) {
-  if (b == border_) return;
-  border_ = b;
-  Notify(Prop::Border);
-}
+void PictureBox::SetPicture(PictureRef p) { Update(picture_, std::move(p), Prop::Picture); }
+void PictureBox::SetBorder(bool b) { Update(border_, b, Prop::Border); }
 
-void TextBox::SetText(std::string text) {
-  if (text == text_) return;
-  text_ = std::move(text);
-  Notify(Prop::Text);
-}
-void TextBox::SetFont(Font f) {
-  if (f == font_) return;
-  font_ = std::move(f);
-  Notify(Prop::Font);
-}
-void TextBox::SetAlignment(Alignment a) {
-  if (a == alignment_) return;
-  alignment_ = a;
-  Notify(Prop::Alignment);
-}
+void TextBox::SetText(std::string text) { Update(text_, std::move(text), Prop::Text); }
+void TextBox::SetFont(Font f) { Update(font_, std::move(f), Prop::Font); }
+void TextBox::SetAlignment(Alignment a) { Update(alignment_, a, Prop::Alignment); }
 
-void Frame::SetCaption(std::string caption) {
-  if (caption == caption_) return;
-  caption_ = std::move(caption);
-  Notify(Prop::Caption);
-}
-void Frame::SetFont(Font f) {
-  if (f == font_) return;
-  font_ = std::move(f);
-  Notify(Prop::Font);
-}
-void Frame::SetBackColor(Color c) {
-  if (c == backColor_) return;
-  backColor_ = c;
-  Notify(Prop::BackColor);
-}
-void Frame::SetForeColor(Color c) {
-  if (c == foreColor_) return;
-  foreColor_ = c;
-  Notify(Prop::ForeColor);
-}
+void Frame::SetCaption(std::string caption) { Update(caption_, std::move(caption), Prop::Caption); }
+void Frame::SetFont(Font f) { Update(font_, std::move(f), Prop::Font); }
+void Frame::SetBackColor(Color c) { Update(backColor_, c, Prop::BackColor); }
+void Frame::SetForeColor(Color c) { Update(foreColor_, c, Prop::ForeColor); }
 
 void CommandButton::SetCaption(std::string caption) {
-  if (caption == caption_) return;
-  caption_ = std::move(caption);
-  Notify(Prop::Caption);
+  Update(caption_, std::move(caption), Prop::Caption);
 }
-void CommandButton::SetFont(Font f) {
-  if (f == font_) return;
-  font_ = std::move(f);
-  Notify(Prop::Font);
-}
+void CommandButton::SetFont(Font f) { Update(font_, std::move(f), Prop::Font); }
 
-Timer::Timer(Container& parent, std::string name)
-    : Control(parent, std::move(name), ControlKind::Timer) {
+Timer::Timer(Container& parent, std::string name) : Control(parent, std::move(name)) {
   SetVisible(false);
 }
 
@@ -146,7 +103,5 @@ void Timer::Rearm() {
   else
     q.Disarm(*this);
 }
-
-void Timer::Disarm() { Rt().Timers().Disarm(*this); }
 
 }  // namespace tk

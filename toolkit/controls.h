@@ -1,19 +1,25 @@
 #pragma once
 // The standard controls. Each holds its own properties; a setter stores the value and tells
 // the window's peer, which re-reads it. Reading a property never asks the platform.
+// Labels and images are windowless (their container draws them); the others are windowed.
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "toolkit/control.h"
+#include "toolkit/drawing.h"
 #include "toolkit/picture.h"
 
 namespace tk {
 
 class Label : public Control {
  public:
-  Label(Container& parent, std::string name) : Control(parent, std::move(name), ControlKind::Label) {}
+  Label(Container& parent, std::string name) : Control(parent, std::move(name)) {}
+  void Accept(ControlVisitor& v) override { v.Visit(*this); }
+  bool IsWindowless() const override { return true; }
+  void AppendDrawing(std::vector<DrawItem>& out) const override;
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption);
@@ -51,7 +57,10 @@ class Label : public Control {
 
 class Image : public Control {
  public:
-  Image(Container& parent, std::string name) : Control(parent, std::move(name), ControlKind::Image) {}
+  Image(Container& parent, std::string name) : Control(parent, std::move(name)) {}
+  void Accept(ControlVisitor& v) override { v.Visit(*this); }
+  bool IsWindowless() const override { return true; }
+  void AppendDrawing(std::vector<DrawItem>& out) const override;
 
   const PictureRef& Picture() const { return picture_; }
   void SetPicture(PictureRef p);
@@ -67,10 +76,11 @@ class Image : public Control {
 // A windowed box that draws its picture unscaled from its top-left corner, cut at its edges.
 class PictureBox : public Control {
  public:
-  PictureBox(Container& parent, std::string name)
-      : Control(parent, std::move(name), ControlKind::PictureBox) {
-    tabStop = true;
+  PictureBox(Container& parent, std::string name) : Control(parent, std::move(name)) {
+    SetTabStop(true);
   }
+  void Accept(ControlVisitor& v) override { v.Visit(*this); }
+  bool TakesFocus() const override { return true; }
   const PictureRef& Picture() const { return picture_; }
   void SetPicture(PictureRef p);
   bool Border() const { return border_; }
@@ -83,10 +93,11 @@ class PictureBox : public Control {
 
 class TextBox : public Control {
  public:
-  TextBox(Container& parent, std::string name)
-      : Control(parent, std::move(name), ControlKind::TextBox) {
-    tabStop = true;
+  TextBox(Container& parent, std::string name) : Control(parent, std::move(name)) {
+    SetTabStop(true);
   }
+  void Accept(ControlVisitor& v) override { v.Visit(*this); }
+  bool TakesFocus() const override { return true; }
   const std::string& Text() const { return text_; }
   void SetText(std::string text);
   // The user edited the text in the platform's control: store it without echoing it back.
@@ -104,8 +115,10 @@ class TextBox : public Control {
 
 class Frame : public Control, public Container {
  public:
-  Frame(Container& parent, std::string name) : Control(parent, std::move(name), ControlKind::Frame) {}
-  Form& OwnerForm() override { return Control::OwnerForm(); }
+  Frame(Container& parent, std::string name)
+      : Control(parent, std::move(name)), Container(parent.OwnerForm()) {}
+  using Control::OwnerForm;
+  void Accept(ControlVisitor& v) override { v.Visit(*this); }
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption);
@@ -125,16 +138,18 @@ class Frame : public Control, public Container {
 
 class CommandButton : public Control {
  public:
-  CommandButton(Container& parent, std::string name)
-      : Control(parent, std::move(name), ControlKind::CommandButton) {
-    tabStop = true;
+  CommandButton(Container& parent, std::string name) : Control(parent, std::move(name)) {
+    SetTabStop(true);
   }
+  void Accept(ControlVisitor& v) override { v.Visit(*this); }
+  bool TakesFocus() const override { return true; }
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption);
   const Font& GetFont() const { return font_; }
   void SetFont(Font f);
   // The default button is pressed by Enter anywhere in its window.
-  bool isDefault = false;
+  bool IsDefault() const { return default_; }
+  void SetDefault(bool d) { Update(default_, d, Prop::Default); }
 
   std::function<void()> onClick;
   // The user pressed the button (from the backend).
@@ -145,6 +160,7 @@ class CommandButton : public Control {
  private:
   std::string caption_;
   Font font_;
+  bool default_ = false;
 };
 
 // Fires every Interval milliseconds while enabled, its window loaded and the interval
@@ -153,6 +169,7 @@ class Timer : public Control {
  public:
   Timer(Container& parent, std::string name);
   ~Timer() override;
+  void Accept(ControlVisitor& v) override { v.Visit(*this); }
 
   int32_t Interval() const { return interval_; }
   void SetInterval(int32_t ms);
@@ -161,9 +178,9 @@ class Timer : public Control {
 
   std::function<void()> onTimer;
 
-  // Called by the toolkit.
+  void WindowLoadedChanged() override { Rearm(); }
+  // (Re)starts or stops the count as the interval, the enabled flag and the window say.
   void Rearm();
-  void Disarm();
   void Fire() {
     if (onTimer) onTimer();
   }

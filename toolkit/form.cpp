@@ -1,17 +1,23 @@
 #include "toolkit/form.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "toolkit/controls.h"
 #include "toolkit/runtime.h"
 
 namespace tk {
 
-Form::Form(Runtime& rt, std::string name) : rt_(rt), name_(std::move(name)) {}
+namespace {
+// Enough for the platform's late reports of our own pushes (a window manager may answer
+// several in a row).
+constexpr size_t kRememberedPushes = 8;
+}  // namespace
+
+Form::Form(Runtime& rt, std::string name) : Container(*this), rt_(rt), name_(std::move(name)) {}
 
 Form::~Form() {
   if (loaded_) {
+    loaded_ = false;
     peer_.reset();
     rt_.FormUnloaded(*this);
   }
@@ -21,10 +27,12 @@ void Form::Load() {
   if (loaded_) return;
   loaded_ = true;
   resized_ = false;
-  peer_ = rt_.platform().CreateFormPeer(*this);
+  pushed_.clear();
+  RememberPushed();  // the peer starts at the model's geometry
+  peer_ = rt_.platform().CreateFormPeer(*this, events_);
+  AfterPlatformCall();
   rt_.FormLoaded(*this);
-  for (Control* c : all_)
-    if (c->Kind() == ControlKind::Timer) static_cast<Timer*>(c)->Rearm();
+  for (Control* c : all_) c->WindowLoadedChanged();
   Form_Load();
 }
 
@@ -35,7 +43,7 @@ void Form::Show() {
     visible_ = true;
     Notify(Prop::Visible);
   }
-  if (!resized_) RaiseResize();
+  if (loaded_ && !resized_) RaiseResize();
 }
 
 void Form::Unload() {
@@ -43,11 +51,11 @@ void Form::Unload() {
   int16_t cancel = 0;
   Form_Unload(cancel);
   if (cancel != 0 || !loaded_) return;
-  for (Control* c : all_)
-    if (c->Kind() == ControlKind::Timer) static_cast<Timer*>(c)->Disarm();
   loaded_ = false;
   visible_ = false;
+  for (Control* c : all_) c->WindowLoadedChanged();
   peer_.reset();
+  AfterPlatformCall();
   rt_.FormUnloaded(*this);
 }
 
@@ -62,8 +70,7 @@ void Form::Move(float left, float top, float width, float height) {
 
 void Form::SetCaption(std::string caption) {
   Load();
-  caption_ = std::move(caption);
-  Notify(Prop::Caption);
+  Update(caption_, std::move(caption), Prop::Caption);
 }
 
 int32_t Form::hWnd() {
@@ -71,9 +78,9 @@ int32_t Form::hWnd() {
   return peer_ ? peer_->Handle() : 0;
 }
 
-void Form::SetBackColor(Color c) {
-  backColor_ = c;
-  Notify(Prop::BackColor);
+PixelRect Form::ToPixels(float left, float top, float width, float height) const {
+  Platform& p = rt_.platform();
+  return tk::ToPixels(left, top, width, height, p.TwipsPerPixelX(), p.TwipsPerPixelY());
 }
 
 Control* Form::FindControl(std::string_view name) const {
@@ -84,14 +91,17 @@ Control* Form::FindControl(std::string_view name) const {
 
 Control* Form::FirstFocus() const {
   Control* best = nullptr;
-  for (Control* c : all_) {
-    bool focusable = c->tabStop && c->tabIndex >= 0 && c->Visible() && c->Enabled() &&
-                     (c->Kind() == ControlKind::TextBox ||
-                      c->Kind() == ControlKind::CommandButton ||
-                      c->Kind() == ControlKind::PictureBox);
-    if (focusable && (!best || c->tabIndex < best->tabIndex)) best = c;
-  }
+  for (Control* c : all_)
+    if (c->CanFocus() && (!best || c->TabIndex() < best->TabIndex())) best = c;
   return best;
+}
+
+CommandButton* Form::DefaultButton() const {
+  for (Control* c : all_)
+    if (auto* b = dynamic_cast<CommandButton*>(c);
+        b && b->IsDefault() && b->Visible() && b->Enabled())
+      return b;
+  return nullptr;
 }
 
 void Form::RaiseResize() {
@@ -100,80 +110,122 @@ void Form::RaiseResize() {
 }
 
 void Form::Notify(Prop p) {
-  if (peer_) peer_->Changed(p);
+  if (!peer_) return;
+  if (p == Prop::Geometry) RememberPushed();
+  peer_->Changed(p);
+  AfterPlatformCall();
 }
 
 void Form::OnControlChanged(Control& c, Prop p) {
-  if (peer_) peer_->ControlChanged(c, p);
+  if (!peer_) return;
+  peer_->ControlChanged(c, p);
+  AfterPlatformCall();
 }
 
-// Input: each entry point is guarded, and ignored once the window is gone.
-void Form::InputClick(float x, float y) {
-  rt_.Guard([&] {
-    if (loaded_) DispatchClick(x, y);
+void Form::AfterPlatformCall() { rt_.RethrowPending(); }
+
+void Form::RememberPushed() {
+  pushed_.push_back(PixelGeometry());
+  if (pushed_.size() > kRememberedPushes) pushed_.pop_front();
+}
+
+bool Form::IsEcho(const PixelRect& rect) {
+  auto it = std::find(pushed_.begin(), pushed_.end(), rect);
+  if (it == pushed_.end()) return false;
+  // Reports come in the order of the pushes: the older ones will not come any more.
+  pushed_.erase(pushed_.begin(), it + 1);
+  return true;
+}
+
+// Sizes are compared in pixels, so that a model size that is no whole number of pixels is not
+// taken for a change when the platform reports it back rounded.
+void Form::OnPlaced(const PixelRect& rect, bool becameVisible) {
+  bool sized = false;
+  if (!IsEcho(rect)) {
+    PixelRect now = PixelGeometry();
+    if (rect.x != now.x || rect.y != now.y)
+      left_ = PixelsToTwipsX(rect.x), top_ = PixelsToTwipsY(rect.y);
+    if (rect.width != now.width || rect.height != now.height) {
+      width_ = PixelsToTwipsX(rect.width), height_ = PixelsToTwipsY(rect.height);
+      sized = true;
+    }
+  }
+  if (becameVisible) visible_ = true;
+  if (sized || (becameVisible && !resized_)) RaiseResize();
+}
+
+float Form::PixelsToTwipsX(double px) const {
+  return static_cast<float>(px * static_cast<double>(rt_.platform().TwipsPerPixelX()));
+}
+float Form::PixelsToTwipsY(double px) const {
+  return static_cast<float>(px * static_cast<double>(rt_.platform().TwipsPerPixelY()));
+}
+
+// --- what the backend reports; each entry is guarded and ignored once the window is gone ---
+
+void FormEvents::Guarded(const std::function<void()>& f) {
+  form_.rt_.Guard([&] {
+    if (form_.loaded_) f();
   });
 }
-void Form::InputDblClick(float x, float y) {
-  rt_.Guard([&] {
-    if (!loaded_) return;
-    Control* c = WindowlessAt(x, y);
-    if (c && c->HandlesClick())
-      c->RaiseClick();  // a label without a double-click handler takes it as a click
-    else
-      Form_DblClick();
+
+void FormEvents::Click(double x, double y) {
+  Guarded([&] { form_.DispatchClick(form_.PixelsToTwipsX(x), form_.PixelsToTwipsY(y)); });
+}
+
+void FormEvents::DblClick(double x, double y) {
+  Guarded([&] {
+    Control* c = form_.WindowlessAt(form_.PixelsToTwipsX(x), form_.PixelsToTwipsY(y));
+    // A control with only a click handler had its click from the pair's first half already.
+    if (c && c->HandlesClick()) return;
+    form_.Form_DblClick();
   });
 }
-void Form::InputMouseDown(int16_t button, int16_t shift, float x, float y) {
-  rt_.Guard([&] {
-    if (loaded_) Form_MouseDown(button, shift, x, y);
+
+void FormEvents::MouseDown(int16_t button, int16_t shift, double x, double y) {
+  Guarded([&] {
+    form_.Form_MouseDown(button, shift, form_.PixelsToTwipsX(x), form_.PixelsToTwipsY(y));
   });
 }
-void Form::InputMouseMove(int16_t button, int16_t shift, float x, float y) {
-  rt_.Guard([&] {
-    if (loaded_) Form_MouseMove(button, shift, x, y);
+
+void FormEvents::MouseMove(int16_t buttons, int16_t shift, double x, double y) {
+  Guarded([&] {
+    form_.Form_MouseMove(buttons, shift, form_.PixelsToTwipsX(x), form_.PixelsToTwipsY(y));
   });
 }
-void Form::InputKeyDown(int16_t keyCode, int16_t shift) {
-  rt_.Guard([&] {
-    if (loaded_) Form_KeyDown(keyCode, shift);
+
+void FormEvents::KeyDown(int16_t keyCode, int16_t shift) {
+  Guarded([&] { form_.Form_KeyDown(keyCode, shift); });
+}
+
+void FormEvents::KeyPress(int16_t keyAscii) {
+  Guarded([&] { form_.Form_KeyPress(keyAscii); });
+}
+
+void FormEvents::ClickIn(Container& container, double x, double y) {
+  Guarded([&] { container.DispatchClick(form_.PixelsToTwipsX(x), form_.PixelsToTwipsY(y)); });
+}
+
+void FormEvents::Press(CommandButton& button) {
+  Guarded([&] {
+    if (button.Enabled()) button.Press();
   });
 }
-void Form::InputKeyPress(int16_t keyAscii) {
-  rt_.Guard([&] {
-    if (loaded_) Form_KeyPress(keyAscii);
-  });
+
+void FormEvents::TextEdited(TextBox& box, std::string text) {
+  Guarded([&] { box.TextEdited(std::move(text)); });
 }
-void Form::PlatformResized(float width, float height) {
-  rt_.Guard([&] {
-    if (!loaded_ || (width == width_ && height == height_)) return;
-    width_ = width, height_ = height;
-    RaiseResize();
-  });
+
+void FormEvents::Placed(const PixelRect& rect, bool becameVisible) {
+  Guarded([&] { form_.OnPlaced(rect, becameVisible); });
 }
-void Form::PlatformMoved(float left, float top) { left_ = left, top_ = top; }
-void Form::PlatformShown() {
-  rt_.Guard([&] {
-    if (!loaded_) return;
-    visible_ = true;
-    if (!resized_) RaiseResize();
-  });
+
+void FormEvents::CloseRequested() {
+  Guarded([&] { form_.Unload(); });
 }
-void Form::PlatformDestroyed() {
-  rt_.Guard([&] { Unload(); });
+
+void FormEvents::Destroyed() {
+  Guarded([&] { form_.Unload(); });
 }
-void Form::InputClose() {
-  rt_.Guard([&] { Unload(); });
-}
-void Form::InputClickIn(Container& container, float x, float y) {
-  rt_.Guard([&] {
-    if (loaded_) container.DispatchClick(x, y);
-  });
-}
-void Form::InputPress(CommandButton& button) {
-  rt_.Guard([&] {
-    if (loaded_ && button.Enabled()) button.Press();
-  });
-}
-void Form::InputTextEdited(TextBox& box, std::string text) { box.TextEdited(std::move(text)); }
 
 }  // namespace tk

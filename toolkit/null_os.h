@@ -16,6 +16,7 @@ class NullOs : public OsCalls {
   }
   int32_t FindWindowA(const char*, const char*) override { return 0; }
   int32_t ShowCursor(int32_t) override { return 0; }
+  int32_t IsWindow(int32_t) override { return 0; }
   int32_t ShellExecuteA(int32_t, const char*, const char*, const char*, const char*,
                         int32_t) override {
     return 0;

@@ -12,7 +12,7 @@ Runtime::Runtime(Platform& platform, SettingsStore& settings, RandomSource& rand
     : platform_(platform),
       settings_(settings),
       random_(random),
-      os_(os),
+      checkedOs_(*this, os),
       app_(app),
       commandLine_(std::move(commandLine)),
       timers_(platform) {}
@@ -24,14 +24,44 @@ void Runtime::RunMain(const std::function<void()>& main) {
 }
 
 void Runtime::Guard(const std::function<void()>& f) {
-  if (ended_) return;
-  if (guardDepth_ > 0) {
-    f();  // the outermost guard takes what this throws
-    return;
-  }
+  if (ended_ || pending_) return;
   ++guardDepth_;
   try {
     f();
+  } catch (...) {
+    pending_ = std::current_exception();
+  }
+  --guardDepth_;
+  if (guardDepth_ > 0) return;  // the program's code that made the platform call takes it
+  while (!pending_ && !ended_ && !deferred_.empty()) {
+    auto next = std::move(deferred_.front());
+    deferred_.erase(deferred_.begin());
+    ++guardDepth_;
+    try {
+      next();
+    } catch (...) {
+      pending_ = std::current_exception();
+    }
+    --guardDepth_;
+  }
+  if (pending_) Report(std::exchange(pending_, nullptr));
+}
+
+void Runtime::RethrowPending() {
+  if (pending_ && guardDepth_ > 0) std::rethrow_exception(std::exchange(pending_, nullptr));
+}
+
+void Runtime::Defer(std::function<void()> f) {
+  if (guardDepth_ == 0) {
+    Guard(f);  // outside any event there is nothing to wait for
+    return;
+  }
+  deferred_.push_back(std::move(f));
+}
+
+void Runtime::Report(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
   } catch (const ProcessExit& e) {
     Finish(e.code);
   } catch (const RuntimeError& e) {
@@ -41,7 +71,6 @@ void Runtime::Guard(const std::function<void()>& f) {
   } catch (...) {
     Fatal("Internal error");
   }
-  --guardDepth_;
 }
 
 void Runtime::FireTimers(int64_t nowMs) {

@@ -2,10 +2,13 @@
 // The process: its services, its windows, its timers, and how it ends.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "toolkit/checked_os.h"
 #include "toolkit/services.h"
 #include "toolkit/timer_queue.h"
 
@@ -21,7 +24,8 @@ class Runtime {
   Platform& platform() const { return platform_; }
   SettingsStore& Settings() const { return settings_; }
   RandomSource& Random() const { return random_; }
-  OsCalls& Os() const { return os_; }
+  // The OS calls as the program makes them: the backend's, with the core's rules around them.
+  OsCalls& Os() { return checkedOs_; }
   const AppInfo& App() const { return app_; }
   // The command-line arguments as one text.
   const std::string& CommandLine() const { return commandLine_; }
@@ -31,9 +35,17 @@ class Runtime {
 
   // Runs the start-up procedure. When it returns and no window is loaded, the process ends.
   void RunMain(const std::function<void()>& main);
-  // Every call from the backend into the program goes through here: an error that no handler
-  // takes ends the program after a message; once the process has ended nothing more runs.
+  // Every call from the backend into the program goes through here, and no exception leaves
+  // it. An error that no handler takes ends the program after a message. Inside a platform
+  // call that the program made (a window message sent by SetWindowPos), the error is kept
+  // instead, nothing more of the program runs, and RethrowPending raises it again once the
+  // platform call has returned, so it unwinds through the program's frames only. Once the
+  // process has ended nothing more runs.
   void Guard(const std::function<void()>& f);
+  // After every call into the platform (the core's pushes to peers, the OS calls).
+  void RethrowPending();
+  // Runs f once the current event is done (at the end of the outermost guard).
+  void Defer(std::function<void()> f);
   // Fires the due timers (the backend calls this when its wake-up comes).
   void FireTimers(int64_t nowMs);
   // Ends the process at once, running no handler.
@@ -52,11 +64,12 @@ class Runtime {
  private:
   void Finish(int code);
   void Fatal(const std::string& message);
+  void Report(std::exception_ptr error);
 
   Platform& platform_;
   SettingsStore& settings_;
   RandomSource& random_;
-  OsCalls& os_;
+  CheckedOs checkedOs_;
   AppInfo app_;
   std::string commandLine_;
   TimerQueue timers_;
@@ -65,6 +78,8 @@ class Runtime {
   bool ended_ = false;
   int exitCode_ = 0;
   int guardDepth_ = 0;
+  std::exception_ptr pending_;
+  std::vector<std::function<void()>> deferred_;
   std::string fatalMessage_;
 };
 

@@ -1,6 +1,16 @@
 #pragma once
-// What the program asks of its surroundings: the backend, the settings store, random
-// numbers, the application object and the operating-system calls. All injected.
+// What the program asks of its surroundings: the backend (Platform), the settings store,
+// random numbers, the application object and the operating-system calls. All injected; the
+// process entry names its backend and hands these to the Runtime.
+//
+// Backend contract, the services' half (the windows' half heads toolkit/form.h; the whole
+// is in toolkit/README.md):
+// - Every call here comes on the one user-interface thread. Calls into the program that a
+//   backend makes from inside one of these (a window message sent by SetWindowPos) go through
+//   FormEvents, which never lets an exception out: an error raised there is kept and rethrown
+//   by the core once the platform call has returned.
+// - Names never clash with the platform's headers: the window-call constants below are ours
+//   (kGwlStyle, not GWL_STYLE), so this header compiles after <windows.h>.
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +20,7 @@
 namespace tk {
 
 class Form;
+class FormEvents;
 class FormPeer;
 struct Font;
 
@@ -27,8 +38,8 @@ class SettingsStore {
   // Throws RuntimeError when the value cannot be stored; the store is then as it was.
   virtual void SaveSetting(std::string_view app, std::string_view section, std::string_view key,
                            std::string_view value) = 0;
-  // Where the values live, in words for a message ("~/.config/X.conf").
-  virtual std::string Where() const = 0;
+  // Where the values of an application live, in words for a message ("~/.config/X.conf").
+  virtual std::string Where(std::string_view app) const = 0;
 };
 
 class RandomSource {
@@ -68,27 +79,33 @@ class OsCalls {
                                int32_t cx, int32_t cy, int32_t flags) = 0;
   virtual int32_t FindWindowA(const char* className, const char* windowName) = 0;
   virtual int32_t ShowCursor(int32_t show) = 0;
+  // Nonzero when the handle names an existing window (ours or another program's).
+  virtual int32_t IsWindow(int32_t hWnd) = 0;
   virtual int32_t ShellExecuteA(int32_t hWnd, const char* operation, const char* file,
-                                const char* parameters, const char* directory,
-                                int32_t showCmd) = 0;
+                                const char* parameters, const char* directory, int32_t showCmd) = 0;
 };
 
-// Window-call constants the program passes.
-constexpr int32_t GWL_STYLE = -16;
-constexpr int32_t GWL_HWNDPARENT = -8;
-constexpr int32_t WS_CHILD = 0x40000000;
-constexpr int32_t SWP_NOZORDER = 0x0004;
-constexpr int32_t SWP_NOACTIVATE = 0x0010;
-constexpr int32_t SWP_SHOWWINDOW = 0x0040;
-constexpr int32_t SW_SHOWNORMAL_CURRENT = 5;  // SW_SHOW
+// Window-call constants the program passes, with the values of the Windows headers.
+constexpr int32_t kGwlStyle = -16;
+constexpr int32_t kGwlHwndParent = -8;  // the owner link; SetWindowLongPtr on 64-bit Windows
+constexpr int32_t kWsChild = 0x40000000;
+constexpr int32_t kSwpNoSize = 0x0001;
+constexpr int32_t kSwpNoMove = 0x0002;
+constexpr int32_t kSwpNoZOrder = 0x0004;
+constexpr int32_t kSwpNoActivate = 0x0010;
+constexpr int32_t kSwpShowWindow = 0x0040;
+constexpr int32_t kSwpHideWindow = 0x0080;
+constexpr int32_t kSwShow = 5;
 
 // The window system a backend makes real.
 class Platform {
  public:
   virtual ~Platform() = default;
-  // Makes the platform window of a form that is being loaded. The peer reads the form's
-  // stored state (and its controls') and keeps following it.
-  virtual std::unique_ptr<FormPeer> CreateFormPeer(Form& form) = 0;
+  // Makes the platform window of a form that is being loaded (hidden). The peer reads the
+  // form's stored state and its controls' once, then follows FormPeer::Changed and
+  // ControlChanged. It reports input and outside changes through `events` only; `events`
+  // lives as long as the form.
+  virtual std::unique_ptr<FormPeer> CreateFormPeer(Form& form, FormEvents& events) = 0;
   // Size of one line of text in a font, in twips.
   virtual SizeF MeasureText(const Font& font, std::string_view text) = 0;
   // The screen, in twips.

@@ -1,7 +1,5 @@
 #include "toolkit/text.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -110,11 +108,12 @@ double Val(std::string_view text) {
 std::string Str(int64_t value) { return std::to_string(value); }
 
 int32_t CheckedMul32(int32_t a, int32_t b) {
-  int32_t out;
-  if (__builtin_mul_overflow(a, b, &out))
+  // Exact in 64 bits for any two 32-bit factors, on every compiler.
+  int64_t out = static_cast<int64_t>(a) * static_cast<int64_t>(b);
+  if (out < INT32_MIN || out > INT32_MAX)
     throw RuntimeError("Overflow: " + std::to_string(a) + " x " + std::to_string(b) +
                        " does not fit in a 32-bit whole number");
-  return out;
+  return static_cast<int32_t>(out);
 }
 
 size_t Utf8SequenceLength(std::string_view text) {

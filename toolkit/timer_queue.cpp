@@ -25,7 +25,7 @@ std::optional<int64_t> TimerQueue::NextDue() const {
 }
 
 void TimerQueue::FireDue(int64_t now) {
-  std::vector<std::pair<Entry, const Timer*>> ready;
+  std::vector<std::pair<Entry, Timer*>> ready;
   for (auto& [timer, e] : due_)
     if (e.due <= now) ready.emplace_back(e, timer);
   std::sort(ready.begin(), ready.end(), [](auto& a, auto& b) {
@@ -36,7 +36,7 @@ void TimerQueue::FireDue(int64_t now) {
     auto it = due_.find(timer);
     if (it == due_.end() || it->second.seq != entry.seq) continue;
     it->second = Entry{now + entry.interval, seq_++, entry.interval};
-    const_cast<Timer*>(timer)->Fire();
+    timer->Fire();
   }
   Wake();
 }

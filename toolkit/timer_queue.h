@@ -18,7 +18,7 @@ class TimerQueue {
   // (Re)starts a timer's count: it is next due at now + interval.
   void Arm(Timer& t, int32_t intervalMs);
   void Disarm(Timer& t);
-  bool IsArmed(const Timer& t) const { return due_.contains(&t); }
+  bool IsArmed(Timer& t) const { return due_.contains(&t); }
   std::optional<int64_t> NextDue() const;
   // Fires, once each, every timer due at or before now, earliest first (ties in arming order).
   // A timer is re-armed before its handler runs, so a handler that sets its interval again
@@ -33,7 +33,7 @@ class TimerQueue {
   };
   void Wake();
   Platform& platform_;
-  std::map<const Timer*, Entry> due_;
+  std::map<Timer*, Entry> due_;
   uint64_t seq_ = 0;
 };
 

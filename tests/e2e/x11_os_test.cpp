@@ -104,9 +104,9 @@ TEST_F(X11Layer, AHandleThatNamesNoWindowChangesNothingAndFailsQuietly) {
   EXPECT_EQ(os_.GetClientRect(kNoWindow, rect), 0);
   EXPECT_EQ(rect.left, 1);
   EXPECT_EQ(rect.bottom, 4);
-  EXPECT_EQ(os_.GetWindowLongA(kNoWindow, tk::GWL_STYLE), 0);
-  os_.SetWindowLongA(kNoWindow, tk::GWL_STYLE, tk::WS_CHILD);
-  os_.SetWindowLongA(kNoWindow, tk::GWL_HWNDPARENT, 42);
+  EXPECT_EQ(os_.GetWindowLongA(kNoWindow, tk::kGwlStyle), 0);
+  os_.SetWindowLongA(kNoWindow, tk::kGwlStyle, tk::kWsChild);
+  os_.SetWindowLongA(kNoWindow, tk::kGwlHwndParent, 42);
   EXPECT_EQ(os_.SetParent(kNoWindow, static_cast<int32_t>(x().Root())), 0);
   EXPECT_EQ(os_.SetWindowPos(kNoWindow, 0, 0, 0, 10, 10, 0x54), 0);
   EXPECT_EQ(os_.FindWindowA(nullptr, "no such window"), 0);
@@ -122,8 +122,8 @@ TEST_F(X11Layer, ForeignWindowsAreMeasuredReparentedPlacedAndHinted) {
   EXPECT_EQ(rect.bottom, 240);
 
   auto c = static_cast<int32_t>(child), h = static_cast<int32_t>(host);
-  os_.SetWindowLongA(c, tk::GWL_STYLE, tk::WS_CHILD);
-  os_.SetWindowLongA(c, tk::GWL_HWNDPARENT, h);
+  os_.SetWindowLongA(c, tk::kGwlStyle, tk::kWsChild);
+  os_.SetWindowLongA(c, tk::kGwlHwndParent, h);
   EXPECT_NE(os_.SetParent(c, h), 0);
   EXPECT_EQ(os_.SetWindowPos(c, 0, 5, 6, 100, 50, 0x54), 1);
   auto info = x().Info(child);
@@ -167,10 +167,10 @@ TEST_F(X11Layer, OurWindowEmbeddedLearnsItsSizeAtOnceAndGoesWithItsHost) {
   Slideshow ours(*rt_);
   ours.Load();
   int32_t self = ours.hWnd(), h = static_cast<int32_t>(host);
-  EXPECT_EQ(os_.GetWindowLongA(self, tk::GWL_STYLE), static_cast<int32_t>(0x86000000u));
-  os_.SetWindowLongA(self, tk::GWL_STYLE, os_.GetWindowLongA(self, tk::GWL_STYLE) | tk::WS_CHILD);
+  EXPECT_EQ(os_.GetWindowLongA(self, tk::kGwlStyle), static_cast<int32_t>(0x86000000u));
+  os_.SetWindowLongA(self, tk::kGwlStyle, os_.GetWindowLongA(self, tk::kGwlStyle) | tk::kWsChild);
   os_.SetParent(self, h);
-  os_.SetWindowLongA(self, tk::GWL_HWNDPARENT, h);
+  os_.SetWindowLongA(self, tk::kGwlHwndParent, h);
   tk::RECT32 client;
   os_.GetClientRect(h, client);
   os_.SetWindowPos(self, 0, 0, 0, client.right, client.bottom, 0x54);
@@ -193,14 +193,21 @@ TEST_F(X11Layer, OurWindowEmbeddedLearnsItsSizeAtOnceAndGoesWithItsHost) {
   EXPECT_TRUE(ProcessUntil([&] { return !ours.IsLoaded(); }, 1000));
 }
 
+// The rule is the toolkit's (every backend gets it); this backend has to tell it the parent
+// is no window.
 TEST_F(X11Layer, OurWindowGivenAParentThatIsNoWindowGoesAsIfItsHostHadGone) {
   Slideshow ours(*rt_);
   ours.Load();
   int32_t self = ours.hWnd();
-  os_.SetWindowLongA(self, tk::GWL_STYLE, os_.GetWindowLongA(self, tk::GWL_STYLE) | tk::WS_CHILD);
-  EXPECT_EQ(os_.SetParent(self, kNoWindow), 0);
-  EXPECT_TRUE(ours.IsLoaded()) << "the embedding's remaining steps still find the window";
-  EXPECT_TRUE(ProcessUntil([&] { return !ours.IsLoaded(); }, 1000));
+  EXPECT_EQ(os_.IsWindow(kNoWindow), 0);
+  EXPECT_NE(os_.IsWindow(self), 0);
+  tk::OsCalls& os = rt_->Os();
+  rt_->Guard([&] {
+    os.SetWindowLongA(self, tk::kGwlStyle, os.GetWindowLongA(self, tk::kGwlStyle) | tk::kWsChild);
+    EXPECT_EQ(os.SetParent(self, kNoWindow), 0);
+    EXPECT_TRUE(ours.IsLoaded()) << "the embedding's remaining steps still find the window";
+  });
+  EXPECT_FALSE(ours.IsLoaded()) << "gone once the current event is done";
 }
 
 TEST_F(X11Layer, TheCursorIsBlankWhileTheCountIsBelowZero) {

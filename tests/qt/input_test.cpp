@@ -59,6 +59,26 @@ TEST(QtInput, PointerInputArrivesInTwipsAndClicksGoToTheControlThatHandlesThem) 
                        "down 1 0 " + at(5, 5), "inner click"}));
 }
 
+// A double click is one click and a double click: a label with only a click handler (the
+// maker's link) runs it once, in a frame as in the window.
+TEST(QtInput, ADoubleClickOnALinkClicksItOnce) {
+  QtWorld world;
+  TestForm f(world.rt);
+  f.Show();
+  auto doubleClick = [](QWidget* w, QPoint at) {
+    SendMouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    SendMouse(w, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  };
+  doubleClick(PeerOf(f).WidgetOf(f.frame), {15, 35});
+  doubleClick(PeerOf(f).Window(), {210, 110});
+  EXPECT_EQ(f.log, (std::vector<std::string>{
+                       "inner click",
+                       "down 1 0 " + TestForm::Num(f.X(210)) + "," + TestForm::Num(f.Y(110)),
+                       "link click"}));
+}
+
 TEST(QtInput, KeysGiveTheirVirtualKeyCodeAndTheCharacterTheyProduce) {
   QtWorld world;
   struct Case {
@@ -124,7 +144,7 @@ TEST(QtInput, UnloadingFromInsideAHandlerHidesAtOnceAndDeletesLater) {
 TEST(QtInput, EnterPressesTheDefaultButtonAndTheCloseBoxUnloads) {
   QtWorld world;
   TestForm f(world.rt, tk::BorderStyle::FixedDialog);
-  f.ok.isDefault = true;
+  f.ok.SetDefault(true);
   f.Show();
   QWidget* text = PeerOf(f).WidgetOf(f.text);
   text->setFocus();

@@ -56,7 +56,7 @@ TEST(QtSettingsStore, SavesAtomicallyToTheConfigFileAndReadsBack) {
   EXPECT_EQ(store.GetSetting("TavrineSaver16", "Settings", "iCycleTime", "30"), "30");
   store.SaveSetting("TavrineSaver16", "Settings", "iCycleTime", "45");
   EXPECT_EQ(Read(file), "[Settings]\niCycleTime=45\n");
-  EXPECT_EQ(store.Where(), file.toStdString());
+  EXPECT_EQ(store.Where("TavrineSaver16"), file.toStdString());
   ino_t first = Inode(file);
   store.SaveSetting("TavrineSaver16", "Settings", "iCycleTime", "900");
   EXPECT_NE(Inode(file), first);  // a new file renamed over the old one, never rewritten in place

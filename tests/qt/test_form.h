@@ -14,8 +14,9 @@ namespace lumenfield::testing {
 inline tk::PictureRef SolidPicture(int w, int h, uint32_t rgb) {
   std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
   for (size_t i = 0; i < px.size(); i += 4) {
-    px[i] = static_cast<uint8_t>(rgb >> 16), px[i + 1] = static_cast<uint8_t>(rgb >> 8);
-    px[i + 2] = static_cast<uint8_t>(rgb), px[i + 3] = 255;
+    // Pictures keep blue, green, red, 0xFF.
+    px[i] = static_cast<uint8_t>(rgb), px[i + 1] = static_cast<uint8_t>(rgb >> 8);
+    px[i + 2] = static_cast<uint8_t>(rgb >> 16), px[i + 3] = 255;
   }
   return std::make_shared<const tk::Picture>(w, h, std::move(px));
 }
@@ -26,7 +27,7 @@ inline tk::PictureRef GradientPicture(int w, int h) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-      p[0] = static_cast<uint8_t>(x), p[1] = static_cast<uint8_t>(y), p[2] = 77, p[3] = 255;
+      p[0] = 77, p[1] = static_cast<uint8_t>(y), p[2] = static_cast<uint8_t>(x), p[3] = 255;
     }
   return std::make_shared<const tk::Picture>(w, h, std::move(px));
 }
@@ -59,10 +60,10 @@ struct TestForm : tk::Form {
     box.SetBorder(false);
     text.Move(X(150), Y(10), X(60), Y(20));
     text.SetText("12");
-    text.tabIndex = 1;
+    text.SetTabIndex(1);
     ok.Move(X(220), Y(10), X(40), Y(25));
     ok.SetCaption("OK");
-    ok.tabIndex = 2;
+    ok.SetTabIndex(2);
     ok.onClick = [this] {
       log.push_back("ok");
       if (unloadOnOk) Unload();

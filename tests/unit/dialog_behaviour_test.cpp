@@ -23,9 +23,13 @@ struct ConfigureRun {
     h.Start();
   }
   setuplum1& dialog() { return static_cast<setuplum1&>(h.module().Setuplum1()); }
-  void Type(const std::string& text) { dialog().InputTextEdited(dialog().CycleTime, text); }
-  void PressOk() { dialog().InputPress(dialog().cmdOk); }
-  void ClickIn(tk::Container& c, float x, float y) { dialog().InputClickIn(c, x, y); }
+  void Type(const std::string& text) {
+    tk::headless::Drive(dialog()).TextEdited(dialog().CycleTime, text);
+  }
+  void PressOk() { tk::headless::Drive(dialog()).Press(dialog().cmdOk); }
+  void ClickIn(tk::Container& c, float x, float y) {
+    tk::headless::Drive(dialog()).ClickIn(c, x, y);
+  }
 
   tk::headless::Desktop desktop;
   Harness h;
@@ -76,8 +80,13 @@ TEST(DialogLoad, FieldShowsTheStoredValueUnclampedAndFrameTheVersion) {
     const char* typed;  // nullptr: OK with the field as loaded
     const char* stored;
   } rows[] = {
-      {std::nullopt, "30", nullptr, "30"}, {"1000", "1000", nullptr, "900"}, {"0", "0", "abc", "2"},
-      {"-7", "-7", nullptr, "2"},          {" 45 ", "45", nullptr, "45"},
+      {std::nullopt, "30", nullptr, "30"},
+      {"1000", "1000", nullptr, "900"},
+      {"0", "0", "abc", "2"},
+      {"-7", "-7", nullptr, "2"},
+      {" 45 ", "45", nullptr, "45"},
+      // Too long for the slideshow's timer, but the dialog shows it and OK brings it back.
+      {"2147484", "2147484", nullptr, "900"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.entry.value_or("(absent)"));
@@ -105,7 +114,7 @@ TEST(DialogClose, ClosingWithoutOkStoresNothing) {
     ConfigureRun run(entry);
     run.Type("45");
     run.h.Advance(5000);
-    run.dialog().InputClose();
+    tk::headless::Drive(run.dialog()).Close();
     EXPECT_EQ(StoredCycleTime(run.desktop), entry.value_or("(absent)"));
     EXPECT_TRUE(run.h.Ended());
     EXPECT_EQ(run.h.ExitCode(), 0);
@@ -143,11 +152,11 @@ TEST(DialogLink, EachClickOpensTheCaptionAndNothingIsStored) {
 TEST(DialogLink, ClicksBesideTheLinkRunNothing) {
   ConfigureRun run("30");
   setuplum1& d = run.dialog();
-  run.ClickIn(d.introFrame, 130, 500);   // on inlabel1
-  run.ClickIn(d.introFrame, 5200, 760);  // right of the link
-  run.ClickIn(d.introFrame, 130, 740);   // between the two labels
-  d.InputClick(100, 1400);               // on Pict1 and the hidden holders
-  d.InputClick(1460, 1490);              // on the hidden inlabel4
+  run.ClickIn(d.introFrame, 130, 500);       // on inlabel1
+  run.ClickIn(d.introFrame, 5200, 760);      // right of the link
+  run.ClickIn(d.introFrame, 130, 740);       // between the two labels
+  tk::headless::Drive(d).Click(100, 1400);   // on Pict1 and the hidden holders
+  tk::headless::Drive(d).Click(1460, 1490);  // on the hidden inlabel4
   EXPECT_TRUE(run.h.os().Calls("ShellExecuteA").empty());
   EXPECT_TRUE(d.IsLoaded());
   EXPECT_EQ(StoredCycleTime(run.desktop), "30");

@@ -70,9 +70,9 @@ TEST_F(DialogDesign, ControlsComeInTabOrderWithTheirContainers) {
   }
   const tk::Control* tabbed[] = {&d.introFrame, &d.inlabel1, &d.qevurl,   &d.inlabel0,
                                  &d.CycleTime,  &d.cmdOk,    &d.inlabel4, &d.Pict1};
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(tabbed[i]->tabIndex, i) << tabbed[i]->Name();
-  EXPECT_EQ(d.introTimer.tabIndex, -1);
-  for (int k = 1; k <= 10; ++k) EXPECT_EQ(d.introImg(k).tabIndex, -1);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(tabbed[i]->TabIndex(), i) << tabbed[i]->Name();
+  EXPECT_EQ(d.introTimer.TabIndex(), -1);
+  for (int k = 1; k <= 10; ++k) EXPECT_EQ(d.introImg(k).TabIndex(), -1);
 }
 
 TEST_F(DialogDesign, FrameAndLabelsHaveTheirPlacesTextsColoursAndFonts) {
@@ -136,8 +136,9 @@ TEST_F(DialogDesign, FocusStartsInTheFieldAndTabGoesToTheButtonOnly) {
   EXPECT_EQ(d.FirstFocus(), &d.CycleTime);
   std::vector<const tk::Control*> stops;
   for (tk::Control* c : d.AllControls())
-    if (c->tabStop && c->tabIndex >= 0) stops.push_back(c);
-  std::sort(stops.begin(), stops.end(), [](auto* a, auto* b) { return a->tabIndex < b->tabIndex; });
+    if (c->TabStop() && c->TabIndex() >= 0) stops.push_back(c);
+  std::sort(stops.begin(), stops.end(),
+            [](auto* a, auto* b) { return a->TabIndex() < b->TabIndex(); });
   EXPECT_EQ(stops, (std::vector<const tk::Control*>{&d.CycleTime, &d.cmdOk}));
 }
 
@@ -159,7 +160,7 @@ TEST_F(DialogDesign, HoldersKeepTheBuiltInThumbnailsHiddenInTheirRectangles) {
     EXPECT_EQ(holder.Picture()->Height(), 79);
     // Holder k holds thumbnail k.
     tk::PictureRef expected = tk::DecodeJpeg(assets::IntroJpeg(k));
-    EXPECT_EQ(std::memcmp(holder.Picture()->Rgbx(), expected->Rgbx(), 105 * 79 * 4), 0);
+    EXPECT_EQ(std::memcmp(holder.Picture()->Bgrx(), expected->Bgrx(), 105 * 79 * 4), 0);
   }
 }
 

@@ -189,7 +189,7 @@ TEST(SlideshowCycle, NegativeIntervalTickOnlyMoves) {
   tk::Label& title = s.titlex();
   float left = title.Left();
   // A size change from outside runs a tick (and its move's nested one): both stop after the move.
-  s.window().PlatformResized(3000, 2000);
+  tk::headless::Drive(s.window()).Resized(3000, 2000);
   EXPECT_EQ(s.window().Width(), s.platform().screenWidth);
   EXPECT_EQ(s.window().Height(), s.platform().screenHeight);
   EXPECT_EQ(s.window().SlideIndex(), 1);

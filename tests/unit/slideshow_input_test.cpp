@@ -90,7 +90,7 @@ TEST(SlideshowInput, MouseMovesInRun) {
     s.Start();
     for (const Move& m : seq.moves) {
       SCOPED_TRACE(std::to_string(m.x) + ", " + std::to_string(m.y));
-      s.window().InputMouseMove(0, 0, m.x, m.y);
+      tk::headless::Drive(s.window()).MouseMove(0, 0, m.x, m.y);
       EXPECT_EQ(s.harness->Ended(), m.ends);
       EXPECT_EQ(s.window().IsLoaded(), !m.ends);
       EXPECT_EQ(s.window().LastX(), m.lastX);
@@ -110,22 +110,23 @@ TEST(SlideshowInput, WhichInputEndsByMode) {
     std::function<void(tk::Form&)> feed;
     bool endsRun, endsPreview;
   } rows[] = {
-      {"click", [](tk::Form& f) { f.InputClick(300, 300); }, true, false},
-      {"double click", [](tk::Form& f) { f.InputDblClick(300, 300); }, true, false},
-      {"key down without a character (F1)", [](tk::Form& f) { f.InputKeyDown(0x70, 0); }, true,
-       false},
-      {"key down, shift only", [](tk::Form& f) { f.InputKeyDown(0x10, tk::kShiftMask); }, true,
-       false},
-      {"key press", [](tk::Form& f) { f.InputKeyPress('a'); }, true, true},
+      {"click", [](tk::Form& f) { tk::headless::Drive(f).Click(300, 300); }, true, false},
+      {"double click", [](tk::Form& f) { tk::headless::Drive(f).DblClick(300, 300); }, true, false},
+      {"key down without a character (F1)",
+       [](tk::Form& f) { tk::headless::Drive(f).KeyDown(0x70, 0); }, true, false},
+      {"key down, shift only",
+       [](tk::Form& f) { tk::headless::Drive(f).KeyDown(0x10, tk::kShiftMask); }, true, false},
+      {"key press", [](tk::Form& f) { tk::headless::Drive(f).KeyPress('a'); }, true, true},
       {"mouse down, right button",
-       [](tk::Form& f) { f.InputMouseDown(tk::kRightButton, 0, 300, 300); }, true, true},
+       [](tk::Form& f) { tk::headless::Drive(f).MouseDown(tk::kRightButton, 0, 300, 300); }, true,
+       true},
       {"two mouse moves far apart",
        [](tk::Form& f) {
-         f.InputMouseMove(0, 0, 300, 300);
-         f.InputMouseMove(0, 0, 3000, 3000);
+         tk::headless::Drive(f).MouseMove(0, 0, 300, 300);
+         tk::headless::Drive(f).MouseMove(0, 0, 3000, 3000);
        },
        true, false},
-      {"close box", [](tk::Form& f) { f.InputClose(); }, true, true},
+      {"close box", [](tk::Form& f) { tk::headless::Drive(f).Close(); }, true, true},
   };
   for (const Row& r : rows) {
     for (bool preview : {false, true}) {
@@ -163,22 +164,22 @@ TEST(SlideshowInput, InputOverTheCaptionAndPictureReachesTheWindow) {
     tk::Label& t = s.titlex();
     float x = t.Left() + t.Width() / 2, y = t.Top() + t.Height() / 2;
     ASSERT_EQ(s.window().WindowlessAt(x, y), &t);
-    s.window().InputClick(x, y);
+    tk::headless::Drive(s.window()).Click(x, y);
     EXPECT_TRUE(s.harness->Ended());
   }
   {
     Slideshow s = Slideshow::Run();
     s.Start();
     ASSERT_EQ(s.window().WindowlessAt(1000, 1000), &s.Imgx());
-    s.window().InputDblClick(1000, 1000);
+    tk::headless::Drive(s.window()).DblClick(1000, 1000);
     EXPECT_TRUE(s.harness->Ended());
   }
   {
     Slideshow s = Slideshow::Run();
     s.Start();
-    s.window().InputMouseMove(0, 0, 1000, 1000);
+    tk::headless::Drive(s.window()).MouseMove(0, 0, 1000, 1000);
     EXPECT_EQ(s.window().LastX(), 1000);
-    s.window().InputMouseMove(0, 0, 1015, 1000);
+    tk::headless::Drive(s.window()).MouseMove(0, 0, 1015, 1000);
     EXPECT_TRUE(s.harness->Ended());
   }
 }

@@ -2,6 +2,7 @@
 // guard and the cursor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -49,6 +50,7 @@ TEST_P(CommandLine, SelectsModeAndReadsHandle) {
     EXPECT_TRUE(clientRect.empty());
   }
   EXPECT_EQ(h.module().Setuplum1().IsLoaded(), row.mode == kConfigure);
+  EXPECT_EQ(h.module().Codelum1().IsVisible(), row.mode != kConfigure);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,13 +109,20 @@ TEST(Preview, EmbedsTheSlideshowWithTheExactCalls) {
   EXPECT_EQ(desktop.parents[show.hWnd()], 5000);
 }
 
-TEST(Preview, AHandleThatNamesNoWindowIsNotDetected) {
-  Desktop desktop;
-  Harness h(desktop, "/p 777");
-  h.Start();
-  EXPECT_FALSE(h.Ended());
-  EXPECT_EQ(h.os().Calls("SetWindowPos").size(), 1u);
-  EXPECT_EQ(h.os().Calls("SetWindowPos")[0].substr(0, 12), "SetWindowPos");
+// Every embedding step is still carried out; then the window, which no host shows, goes as if
+// its host had gone, and the process ends quietly instead of running on unseen.
+TEST(Preview, AHandleThatNamesNoWindowEmbedsThenEndsQuietly) {
+  for (const char* args : {"/p 777", "/p 0"}) {
+    SCOPED_TRACE(args);
+    Desktop desktop;
+    Harness h(desktop, args);
+    h.Start();
+    EXPECT_EQ(h.os().Calls("SetWindowPos").size(), 1u);
+    EXPECT_TRUE(h.Ended());
+    EXPECT_EQ(h.ExitCode(), 0);
+    EXPECT_EQ(h.FatalMessage(), "");
+    EXPECT_FALSE(h.module().Codelum1().IsLoaded());
+  }
 }
 
 TEST(Cursor, HiddenOnceInRunOnlyAfterTheWindowIsShown) {
@@ -131,7 +140,25 @@ TEST(Cursor, HiddenOnceInRunOnlyAfterTheWindowIsShown) {
     if (!row.cursorCalls.empty()) {
       EXPECT_TRUE(h.module().Codelum1().IsVisible());
       EXPECT_EQ(desktop.cursorCount, -1);
+      const auto& j = h.process.journal;
+      auto shown = std::find(j.begin(), j.end(), "Show codelum1");
+      auto hidden = std::find(j.begin(), j.end(), "ShowCursor(0)");
+      EXPECT_LT(shown, hidden) << "the cursor goes once the window is up, not before";
     }
+  }
+}
+
+TEST(Main, SeedsTheRandomNumbersFirstThenReadsTheSettings) {
+  for (const char* args : {"/s", "/c", "/p 5000", "/p"}) {
+    SCOPED_TRACE(args);
+    Desktop desktop;
+    desktop.foreignWindows[5000] = {"host", {0, 0, 152, 112}};
+    Harness h(desktop, args);
+    h.Start();
+    const auto& j = h.process.journal;
+    ASSERT_GE(j.size(), 2u);
+    EXPECT_EQ(j[0], "Randomize");
+    EXPECT_EQ(j[1], "GetSetting(iCycleTime)");
   }
 }
 
@@ -200,6 +227,22 @@ TEST(Messages, QuoteAtMostAScreenfulOfTheCommandLineOrTheStoredValue) {
     EXPECT_EQ(h.ExitCode(), 1);
     EXPECT_NE(h.FatalMessage().find(row.cut), std::string::npos) << h.FatalMessage();
     EXPECT_LT(h.FatalMessage().size(), 800u);
+  }
+}
+
+// With an earlier instance running and a marked window on the screen, Configure and Preview
+// still start: the guard is Run's alone.
+TEST(SingleInstance, NotAppliedInConfigureOrPreview) {
+  for (std::string args : {"/c", "/p 5000"}) {
+    SCOPED_TRACE(args);
+    Desktop desktop;
+    desktop.foreignWindows[5000] = {"host", {0, 0, 152, 112}};
+    desktop.foreignWindows[6000] = {"TavrineSaver16/S", {0, 0, 100, 100}};
+    Harness h(desktop, args, tk::AppInfo{.prevInstance = true});
+    h.Start();
+    EXPECT_FALSE(h.Ended());
+    EXPECT_TRUE(h.os().Calls("FindWindowA").empty());
+    EXPECT_NE(h.module().Codelum1().Caption(), "TavrineSaver16/S");
   }
 }
 

@@ -66,6 +66,8 @@ TEST(TextOperations, TrimOnlySpacesUpperCaseAndMid) {
   EXPECT_EQ(tk::Mid("abc", 4), "");
   EXPECT_EQ(tk::Mid("abc", 2), "bc");
   EXPECT_THROW(tk::Mid("abc", 0), tk::RuntimeError);
+  EXPECT_EQ(tk::Len16(std::string(32767, 'x')), 32767);
+  EXPECT_THROW(tk::Len16(std::string(32768, 'x')), tk::RuntimeError);
   EXPECT_THROW(tk::Len16(std::string(40000, 'x')), tk::RuntimeError);
 }
 

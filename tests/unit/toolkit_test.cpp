@@ -2,6 +2,7 @@
 // process ends and what an error no handler takes does.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,18 +46,95 @@ struct Probe : tk::Form {
   int16_t cancelUnload = 0;
 };
 
-TEST(FormEvents, ShowRaisesTheFirstResizeAndMovesRaiseOnlyForNewSizes) {
-  Desktop desktop;
-  Process p(desktop, "");
-  Probe f(p.rt);
-  f.Show();
-  f.Show();
-  f.Move(10, 10, 4800, 3600);   // same size: no Resize
-  f.Move(0, 0, 6000, 3600);     // new size: Resize inside the Move
-  f.PlatformResized(6000, 3600);  // a size the model already has
-  f.PlatformResized(3000, 1500);
-  EXPECT_EQ(f.log, (std::vector<std::string>{"load", "resize 4800x3600", "resize 6000x3600",
-                                             "resize 3000x1500"}));
+// When Resize comes, whatever the backend reports: the core keeps these rules for all of them.
+// Reports are in twips here, 15 a pixel, as the headless backend turns them into pixels.
+TEST(FormEvents, ResizeComesOncePerRealSizeChange) {
+  using tk::headless::Drive;
+  struct Row {
+    const char* name;
+    std::function<void(Probe&)> act;
+    std::vector<std::string> log;  // after "load"
+  } rows[] = {
+      {"the first show raises the first Resize, a second show none",
+       [](Probe& f) {
+         f.Show();
+         f.Show();
+       },
+       {"resize 4800x3600"}},
+      {"a move that keeps the size raises none",
+       [](Probe& f) {
+         f.Show();
+         f.Move(10, 10, 4800, 3600);
+       },
+       {"resize 4800x3600"}},
+      {"a move to a new size raises Resize before it returns",
+       [](Probe& f) {
+         f.Show();
+         f.Move(0, 0, 6000, 3600);
+         f.log.push_back("move returned");
+       },
+       {"resize 4800x3600", "resize 6000x3600", "move returned"}},
+      {"a size that rounds to the model's pixels is no news, and the model keeps its twips",
+       [](Probe& f) {
+         f.Show();
+         f.Move(0, 0, 4810, 2230);  // 320.67 x 148.67 pixels, pushed as 321 x 149
+         Drive(f).Resized(4815, 2235);
+         Drive(f).Resized(4815, 2235);
+         f.log.push_back("width " + std::to_string(int(f.Width())));
+       },
+       {"resize 4800x3600", "resize 4810x2230", "width 4810"}},
+      {"a late echo of an earlier push is no news",
+       [](Probe& f) {
+         f.Show();
+         f.Move(0, 0, 6000, 3600);
+         f.Move(0, 0, 7500, 3600);
+         Drive(f).Resized(6000, 3600);
+         Drive(f).Resized(7500, 3600);
+       },
+       {"resize 4800x3600", "resize 6000x3600", "resize 7500x3600"}},
+      {"a size from outside raises one Resize with the platform's size",
+       [](Probe& f) {
+         f.Show();
+         Drive(f).Resized(3000, 1500);
+         Drive(f).Resized(3000, 1500);
+       },
+       {"resize 4800x3600", "resize 3000x1500"}},
+      {"a window first shown from outside gets its first Resize though its size stays",
+       [](Probe& f) {
+         f.Load();
+         Drive(f).Placed(0, 0, 4800, 3600, true);
+         Drive(f).Placed(0, 0, 4800, 3600, true);
+         f.log.push_back(f.IsVisible() ? "visible" : "hidden");
+       },
+       {"resize 4800x3600", "visible"}},
+      {"a new place alone moves the model and raises nothing",
+       [](Probe& f) {
+         f.Show();
+         Drive(f).Placed(150, 300, 4800, 3600);
+         f.log.push_back("at " + std::to_string(int(f.Left())) + "," +
+                         std::to_string(int(f.Top())));
+       },
+       {"resize 4800x3600", "at 150,300"}},
+      {"reports for a window that is not loaded go nowhere",
+       [](Probe& f) {
+         f.Show();
+         Drive drive(f);
+         f.Unload();
+         drive.Resized(3000, 1500);
+         drive.Click(800, 800);
+       },
+       {"resize 4800x3600", "unload"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Desktop desktop;
+    Process p(desktop, "");
+    Probe f(p.rt);
+    row.act(f);
+    std::vector<std::string> expected{"load"};
+    expected.insert(expected.end(), row.log.begin(), row.log.end());
+    EXPECT_EQ(f.log, expected);
+  }
 }
 
 TEST(FormEvents, AMoveInsideResizeNestsOneLevel) {
@@ -125,13 +203,15 @@ TEST(Input, WindowlessControlsTakeOnlyTheEventsTheyHandle) {
   Probe f(p.rt);
   f.Show();
   f.log.clear();
-  f.InputClick(150, 150);  // over the label (on top of the image)
-  f.InputClick(800, 800);  // over the image, which has no handler
-  f.InputDblClick(800, 800);
+  tk::headless::Drive(f).Click(150, 150);  // over the label (on top of the image)
+  // The second half of a double click: the label had its click already.
+  tk::headless::Drive(f).DblClick(150, 150);
+  tk::headless::Drive(f).Click(800, 800);  // over the image, which has no handler
+  tk::headless::Drive(f).DblClick(800, 800);
   f.label.SetVisible(false);
-  f.InputClick(150, 150);  // a hidden label takes nothing
-  EXPECT_EQ(f.log, (std::vector<std::string>{"label click", "form click", "form dblclick",
-                                             "form click"}));
+  tk::headless::Drive(f).Click(150, 150);  // a hidden label takes nothing
+  EXPECT_EQ(f.log,
+            (std::vector<std::string>{"label click", "form click", "form dblclick", "form click"}));
 }
 
 TEST(ProcessEnd, EndsWhenMainHasReturnedAndTheLastWindowUnloads) {
@@ -141,10 +221,10 @@ TEST(ProcessEnd, EndsWhenMainHasReturnedAndTheLastWindowUnloads) {
   p.rt.RunMain([&] { f.Show(); });
   EXPECT_FALSE(p.rt.Ended());
   f.cancelUnload = 1;
-  f.InputClose();
+  tk::headless::Drive(f).Close();
   EXPECT_FALSE(p.rt.Ended()) << "a cancelled unload keeps the window";
   f.cancelUnload = 0;
-  f.InputClose();
+  tk::headless::Drive(f).Close();
   EXPECT_TRUE(p.rt.Ended());
   EXPECT_TRUE(p.platform.quit);
   EXPECT_EQ(p.rt.ExitCode(), 0);
@@ -161,8 +241,38 @@ TEST(ProcessEnd, AnErrorNoHandlerTakesEndsWithItsMessageAndNothingRunsAfter) {
   EXPECT_EQ(p.rt.ExitCode(), 1);
   EXPECT_EQ(p.platform.fatalMessages, std::vector<std::string>{"Overflow: too big"});
   f.log.clear();
-  f.InputClick(800, 800);
+  tk::headless::Drive(f).Click(800, 800);
   EXPECT_TRUE(f.log.empty());
+}
+
+// An error raised by a handler inside a platform call (a resize sent while the program moves
+// a window) never unwinds through the platform's frames: it is kept, nothing more of the
+// program runs inside that call, and it goes on in the program's code once the call returns.
+TEST(ProcessEnd, AnErrorInsideAPlatformCallGoesOnOnceTheCallReturns) {
+  Desktop desktop;
+  Process p(desktop, "");
+  Probe f(p.rt);
+  f.onResize = [] { throw tk::RuntimeError("Overflow: inside the call"); };
+  p.rt.RunMain([&] {
+    f.Load();
+    p.rt.Os().SetWindowPos(f.hWnd(), 0, 0, 0, 10, 10, tk::kSwpShowWindow);
+    f.log.push_back("after the call");
+  });
+  EXPECT_EQ(p.platform.fatalMessages, std::vector<std::string>{"Overflow: inside the call"});
+  EXPECT_EQ(p.rt.ExitCode(), 1);
+  EXPECT_EQ(f.log, (std::vector<std::string>{"load", "resize 150x150"}));
+
+  Process q(desktop, "");
+  Probe g(q.rt);
+  q.rt.RunMain([&] {
+    q.rt.Guard([] { throw tk::RuntimeError("first report"); });  // as a nested report would
+    q.rt.Guard([&] { g.log.push_back("second report"); });
+    g.log.push_back("the program runs on to its next platform call");
+    q.rt.RethrowPending();
+    g.log.push_back("never");
+  });
+  EXPECT_EQ(q.platform.fatalMessages, std::vector<std::string>{"first report"});
+  EXPECT_EQ(g.log, std::vector<std::string>{"the program runs on to its next platform call"});
 }
 
 TEST(ProcessEnd, EndNowFromMainRunsNoHandler) {

@@ -35,12 +35,15 @@ bool Desktop::AnyRunning(const Runtime* except) const {
 
 std::string MemoryStore::GetSetting(std::string_view app, std::string_view section,
                                     std::string_view key, std::string_view defaultValue) {
+  if (journal) journal->push_back("GetSetting(" + std::string(key) + ")");
   auto it = desktop_.settings.find({std::string(app), std::string(section), std::string(key)});
   return it == desktop_.settings.end() ? std::string(defaultValue) : it->second;
 }
 
 void MemoryStore::SaveSetting(std::string_view app, std::string_view section, std::string_view key,
                               std::string_view value) {
+  if (journal)
+    journal->push_back("SaveSetting(" + std::string(key) + "," + std::string(value) + ")");
   if (desktop_.failSaves) throw RuntimeError("Permission denied: the settings cannot be written");
   desktop_.settings[{std::string(app), std::string(section), std::string(key)}] = value;
 }
@@ -55,6 +58,18 @@ double ScriptedRandom::Rnd() {
   return (state_ >> 8) / 16777216.0;
 }
 
+void HeadlessFormPeer::Changed(Prop p) {
+  ++changes[p];
+  if (p == Prop::Visible && journal_)
+    journal_->push_back((events_.Window().IsVisible() ? "Show " : "Hide ") +
+                        events_.Window().Name());
+}
+
+void RecordingOs::Record(std::string call) {
+  if (journal) journal->push_back(call);
+  calls.push_back(std::move(call));
+}
+
 std::vector<std::string> RecordingOs::Calls(std::string_view prefix) const {
   std::vector<std::string> out;
   for (auto& c : calls)
@@ -63,7 +78,7 @@ std::vector<std::string> RecordingOs::Calls(std::string_view prefix) const {
 }
 
 int32_t RecordingOs::GetClientRect(int32_t hWnd, RECT32& rect) {
-  calls.push_back(Call("GetClientRect", hWnd));
+  Record(Call("GetClientRect", hWnd));
   if (auto it = desktop_.foreignWindows.find(hWnd); it != desktop_.foreignWindows.end()) {
     rect = it->second.client;
     return 1;
@@ -77,8 +92,8 @@ int32_t RecordingOs::GetClientRect(int32_t hWnd, RECT32& rect) {
 }
 
 int32_t RecordingOs::GetWindowLongA(int32_t hWnd, int32_t index) {
-  calls.push_back(Call("GetWindowLongA", hWnd, index));
-  if (index == GWL_STYLE) {
+  Record(Call("GetWindowLongA", hWnd, index));
+  if (index == kGwlStyle) {
     auto it = desktop_.styles.find(hWnd);
     return it == desktop_.styles.end() ? 0 : it->second;
   }
@@ -86,8 +101,8 @@ int32_t RecordingOs::GetWindowLongA(int32_t hWnd, int32_t index) {
 }
 
 int32_t RecordingOs::SetWindowLongA(int32_t hWnd, int32_t index, int32_t newLong) {
-  calls.push_back(Call("SetWindowLongA", hWnd, index, newLong));
-  if (index == GWL_STYLE) {
+  Record(Call("SetWindowLongA", hWnd, index, newLong));
+  if (index == kGwlStyle) {
     int32_t old = desktop_.styles[hWnd];
     desktop_.styles[hWnd] = newLong;
     return old;
@@ -96,7 +111,7 @@ int32_t RecordingOs::SetWindowLongA(int32_t hWnd, int32_t index, int32_t newLong
 }
 
 int32_t RecordingOs::SetParent(int32_t hWndChild, int32_t hWndNewParent) {
-  calls.push_back(Call("SetParent", hWndChild, hWndNewParent));
+  Record(Call("SetParent", hWndChild, hWndNewParent));
   int32_t old = desktop_.parents[hWndChild];
   desktop_.parents[hWndChild] = hWndNewParent;
   return old;
@@ -104,18 +119,19 @@ int32_t RecordingOs::SetParent(int32_t hWndChild, int32_t hWndNewParent) {
 
 int32_t RecordingOs::SetWindowPos(int32_t hWnd, int32_t hWndInsertAfter, int32_t x, int32_t y,
                                   int32_t cx, int32_t cy, int32_t flags) {
-  calls.push_back(Call("SetWindowPos", hWnd, hWndInsertAfter, x, y, cx, cy, flags));
+  Record(Call("SetWindowPos", hWnd, hWndInsertAfter, x, y, cx, cy, flags));
   Form* f = desktop_.FormByHandle(hWnd);
   if (!f) return 0;
-  float tx = platform_.TwipsPerPixelX(), ty = platform_.TwipsPerPixelY();
-  f->PlatformMoved(x * tx, y * ty);
-  f->PlatformResized(cx * tx, cy * ty);
-  if (flags & SWP_SHOWWINDOW) f->PlatformShown();
+  // The window takes the place at once and reports it, as a platform window would.
+  PixelRect now = f->PixelGeometry();
+  if (!(flags & kSwpNoMove)) now.x = x, now.y = y;
+  if (!(flags & kSwpNoSize)) now.width = cx, now.height = cy;
+  static_cast<HeadlessFormPeer*>(f->Peer())->Events().Placed(now, (flags & kSwpShowWindow) != 0);
   return 1;
 }
 
 int32_t RecordingOs::FindWindowA(const char* className, const char* windowName) {
-  calls.push_back(Call("FindWindowA", Arg(className), Arg(windowName)));
+  Record(Call("FindWindowA", Arg(className), Arg(windowName)));
   if (!windowName) return 0;
   for (auto& [h, w] : desktop_.foreignWindows)
     if (w.caption == windowName) return h;
@@ -131,26 +147,77 @@ int32_t RecordingOs::FindWindowA(const char* className, const char* windowName) 
 }
 
 int32_t RecordingOs::ShowCursor(int32_t show) {
-  calls.push_back(Call("ShowCursor", show));
+  Record(Call("ShowCursor", show));
   return show ? ++desktop_.cursorCount : --desktop_.cursorCount;
 }
 
+int32_t RecordingOs::IsWindow(int32_t hWnd) {
+  toolkitQueries.push_back(Call("IsWindow", hWnd));
+  return desktop_.foreignWindows.contains(hWnd) || desktop_.FormByHandle(hWnd) ? 1 : 0;
+}
+
 int32_t RecordingOs::ShellExecuteA(int32_t hWnd, const char* operation, const char* file,
-                                   const char* parameters, const char* directory,
-                                   int32_t showCmd) {
-  calls.push_back(Call("ShellExecuteA", hWnd, Arg(operation), Arg(file), Arg(parameters),
-                       Arg(directory), showCmd));
+                                   const char* parameters, const char* directory, int32_t showCmd) {
+  Record(Call("ShellExecuteA", hWnd, Arg(operation), Arg(file), Arg(parameters), Arg(directory),
+              showCmd));
   return 42;
 }
 
-std::unique_ptr<FormPeer> HeadlessPlatform::CreateFormPeer(Form& form) {
+std::unique_ptr<FormPeer> HeadlessPlatform::CreateFormPeer(Form& form, FormEvents& events) {
   int32_t h = desktop_.nextHandle;
   desktop_.nextHandle += 2;
   // A frameless window starts as a popup; others as overlapped windows.
   desktop_.styles[h] = form.Border() == BorderStyle::None ? static_cast<int32_t>(0x86000000u)
                                                           : static_cast<int32_t>(0x16CF0000u);
   desktop_.parents[h] = 0;
-  return std::make_unique<HeadlessFormPeer>(form, h);
+  return std::make_unique<HeadlessFormPeer>(events, h, journal);
+}
+
+Drive::Drive(Form& form) {
+  auto* peer = dynamic_cast<HeadlessFormPeer*>(form.Peer());
+  events_ = peer ? &peer->Events() : nullptr;
+}
+void Drive::Click(float x, float y) {
+  if (events_) events_->Click(Px(x), Px(y));
+}
+void Drive::DblClick(float x, float y) {
+  if (events_) events_->DblClick(Px(x), Px(y));
+}
+void Drive::MouseDown(int16_t button, int16_t shift, float x, float y) {
+  if (events_) events_->MouseDown(button, shift, Px(x), Px(y));
+}
+void Drive::MouseMove(int16_t buttons, int16_t shift, float x, float y) {
+  if (events_) events_->MouseMove(buttons, shift, Px(x), Px(y));
+}
+void Drive::KeyDown(int16_t keyCode, int16_t shift) {
+  if (events_) events_->KeyDown(keyCode, shift);
+}
+void Drive::KeyPress(int16_t keyAscii) {
+  if (events_) events_->KeyPress(keyAscii);
+}
+void Drive::ClickIn(Container& frame, float x, float y) {
+  if (events_) events_->ClickIn(frame, Px(x), Px(y));
+}
+void Drive::Press(CommandButton& button) {
+  if (events_) events_->Press(button);
+}
+void Drive::TextEdited(TextBox& box, std::string text) {
+  if (events_) events_->TextEdited(box, std::move(text));
+}
+void Drive::Resized(float width, float height) {
+  if (!events_) return;
+  Form& f = events_->Window();
+  Placed(f.Left(), f.Top(), width, height);
+}
+void Drive::Placed(float left, float top, float width, float height, bool becameVisible) {
+  if (!events_) return;
+  events_->Placed(ToPixels(left, top, width, height, 15, 15), becameVisible);
+}
+void Drive::Close() {
+  if (events_) events_->CloseRequested();
+}
+void Drive::Destroyed() {
+  if (events_) events_->Destroyed();
 }
 
 SizeF HeadlessPlatform::MeasureText(const Font& font, std::string_view text) {
@@ -175,11 +242,15 @@ Process::Process(Desktop& d, std::string commandLine, AppInfo app)
       platform(d),
       os(d, platform),
       store(d),
-      rt(platform, store, random, os, [&] {
-        app.prevInstance = app.prevInstance || d.AnyRunning(nullptr);
-        return app;
-      }(), std::move(commandLine)) {
+      rt(
+          platform, store, random, os,
+          [&] {
+            app.prevInstance = app.prevInstance || d.AnyRunning(nullptr);
+            return app;
+          }(),
+          std::move(commandLine)) {
   d.processes.push_back(&rt);
+  platform.journal = os.journal = store.journal = random.journal = &journal;
 }
 
 Process::~Process() { std::erase(desktop.processes, &rt); }

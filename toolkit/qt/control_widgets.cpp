@@ -40,22 +40,30 @@ void FrameWidget::paintEvent(QPaintEvent*) {
                                     : pal.color(QPalette::Disabled, QPalette::WindowText));
     painter.drawText(text, Qt::AlignLeft | Qt::AlignTop, caption);
   }
-  PaintWindowless(painter, frame_, link_->units);
+  PaintWindowless(painter, frame_);
 }
 
 void FrameWidget::mousePressEvent(QMouseEvent* event) {
   pressed_ = true;
+  afterDouble_ = false;
+  event->accept();
+}
+
+void FrameWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  pressed_ = true;
+  afterDouble_ = true;
   event->accept();
 }
 
 void FrameWidget::mouseReleaseEvent(QMouseEvent* event) {
-  bool click = pressed_ && rect().contains(event->position().toPoint());
+  bool click = pressed_ && !afterDouble_ && rect().contains(event->position().toPoint());
   if (event->buttons() == Qt::NoButton) pressed_ = false;
-  Form* f = link_->form;
-  if (!f || !click) return;
+  afterDouble_ = false;
+  FormEvents* events = link_->events;
+  if (!events || !click) return;
   QPointF p = event->position();
   // A click over one of the frame's labels goes to that label when it has a handler.
-  f->InputClickIn(frame_, link_->units.TwipsX(p.x()), link_->units.TwipsY(p.y()));
+  events->ClickIn(frame_, p.x(), p.y());
 }
 
 PictureBoxWidget::PictureBoxWidget(Link link, const PictureBox& box, QWidget* parent)

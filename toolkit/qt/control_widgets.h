@@ -21,11 +21,14 @@ class FrameWidget : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // The second press of a double click: its click came with the first release.
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   Link link_;
   Frame& frame_;
   bool pressed_ = false;
+  bool afterDouble_ = false;  // the release that ends a double click is no click
 };
 
 class PictureBoxWidget : public QFrame {

@@ -15,17 +15,20 @@ namespace tk::qt {
 
 namespace {
 Qt::WindowFlags FlagsFor(const Form& form) {
+  Qt::WindowFlags flags = Qt::Window;
   switch (form.Border()) {
     case BorderStyle::None:
-      // The slideshow: no frame, above other windows.
-      return Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+      flags |= Qt::FramelessWindowHint;
+      break;
     case BorderStyle::FixedDialog:
-      return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-             Qt::WindowCloseButtonHint;
+      flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+               Qt::WindowCloseButtonHint;
+      break;
     case BorderStyle::Sizable:
       break;
   }
-  return Qt::Window;
+  if (form.TopMost()) flags |= Qt::WindowStaysOnTopHint;
+  return flags;
 }
 
 Qt::Alignment ToQtAlignment(Alignment a) {
@@ -39,19 +42,82 @@ Qt::Alignment ToQtAlignment(Alignment a) {
   }
   return Qt::AlignLeft | Qt::AlignVCenter;
 }
-
-bool TakesFocus(const Control& c) {
-  return c.Kind() == ControlKind::TextBox || c.Kind() == ControlKind::CommandButton ||
-         c.Kind() == ControlKind::PictureBox;
-}
 }  // namespace
 
-QtFormPeer::QtFormPeer(Form& form, const Units& units)
-    : form_(form), link_(std::make_shared<PeerLink>(PeerLink{&form, units})) {
+// Makes the widget of a windowed control; windowless controls and timers get none.
+class QtFormPeer::WidgetMaker : public ControlVisitor {
+ public:
+  WidgetMaker(const Link& link, QWidget* parent) : link_(link), parent_(parent) {}
+  QWidget* made = nullptr;
+
+  void Visit(TextBox& box) override {
+    auto* edit = new QLineEdit(parent_);
+    Link link = link_;
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [link, &box](const QString& text) {
+      if (link->events) link->events->TextEdited(box, text.toStdString());
+    });
+    made = edit;
+  }
+  void Visit(CommandButton& button) override {
+    auto* push = new ButtonWidget(parent_);
+    Link link = link_;
+    QObject::connect(push, &QPushButton::clicked, push, [link, &button] {
+      if (link->events) link->events->Press(button);
+    });
+    made = push;
+  }
+  void Visit(Frame& frame) override { made = new FrameWidget(link_, frame, parent_); }
+  void Visit(PictureBox& box) override { made = new PictureBoxWidget(link_, box, parent_); }
+
+ private:
+  const Link& link_;
+  QWidget* parent_;
+};
+
+// Applies one property of a windowed control to its widget.
+class QtFormPeer::PropertyApplier : public ControlVisitor {
+ public:
+  PropertyApplier(QWidget* widget, Prop p) : widget_(widget), p_(p) {}
+
+  void Visit(TextBox& box) override {
+    auto* edit = static_cast<QLineEdit*>(widget_);
+    if (p_ == Prop::Text) {
+      QString text = QString::fromStdString(box.Text());
+      if (edit->text() != text) edit->setText(text);
+    } else if (p_ == Prop::Font) {
+      edit->setFont(ToQFont(box.GetFont()));
+    } else if (p_ == Prop::Alignment) {
+      edit->setAlignment(ToQtAlignment(box.GetAlignment()));
+    }
+  }
+  void Visit(CommandButton& button) override {
+    auto* push = static_cast<QPushButton*>(widget_);
+    if (p_ == Prop::Caption)
+      push->setText(QString::fromStdString(button.Caption()));
+    else if (p_ == Prop::Font)
+      push->setFont(ToQFont(button.GetFont()));
+    else if (p_ == Prop::Default)
+      push->setDefault(button.IsDefault());
+  }
+  // It paints its caption, font, colours and windowless children as the model has them.
+  void Visit(Frame&) override { widget_->update(); }
+  void Visit(PictureBox&) override {
+    auto* box = static_cast<PictureBoxWidget*>(widget_);
+    if (p_ == Prop::Border) box->ApplyBorder();
+    box->update();
+  }
+
+ private:
+  QWidget* widget_;
+  Prop p_;
+};
+
+QtFormPeer::QtFormPeer(Form& form, FormEvents& events, const Units& units)
+    : form_(form), link_(std::make_shared<PeerLink>(PeerLink{&form, &events, units})) {
   window_ = new FormWindow(link_, FlagsFor(form));
   for (Control* c : form.AllControls()) CreateControl(*c);
   bool anyFocusable = std::any_of(form.AllControls().begin(), form.AllControls().end(),
-                                  [](const Control* c) { return TakesFocus(*c); });
+                                  [](const Control* c) { return c->TakesFocus(); });
   window_->setFocusPolicy(anyFocusable ? Qt::NoFocus : Qt::StrongFocus);
   SetTabOrder();
   Changed(Prop::Caption);
@@ -64,6 +130,7 @@ QtFormPeer::QtFormPeer(Form& form, const Units& units)
 
 QtFormPeer::~QtFormPeer() {
   link_->form = nullptr;
+  link_->events = nullptr;
   window_->GiveUpKeyboard();
   window_->hide();
   window_->deleteLater();
@@ -84,42 +151,16 @@ QWidget* QtFormPeer::ContainerWidget(const Container& container) const {
 
 void QtFormPeer::CreateControl(Control& c) {
   QWidget* parent = ContainerWidget(c.Parent());
-  if (!parent || c.IsWindowless() || c.Kind() == ControlKind::Timer) return;
-  QWidget* w = nullptr;
-  switch (c.Kind()) {
-    case ControlKind::TextBox: {
-      auto& box = static_cast<TextBox&>(c);
-      auto* edit = new QLineEdit(parent);
-      Link link = link_;
-      QObject::connect(edit, &QLineEdit::textEdited, edit, [link, &box](const QString& text) {
-        if (link->form) link->form->InputTextEdited(box, text.toStdString());
-      });
-      w = edit;
-      break;
-    }
-    case ControlKind::CommandButton: {
-      auto& button = static_cast<CommandButton&>(c);
-      auto* push = new ButtonWidget(parent);
-      Link link = link_;
-      QObject::connect(push, &QPushButton::clicked, push, [link, &button] {
-        if (link->form) link->form->InputPress(button);
-      });
-      w = push;
-      break;
-    }
-    case ControlKind::Frame:
-      w = new FrameWidget(link_, static_cast<Frame&>(c), parent);
-      break;
-    case ControlKind::PictureBox:
-      w = new PictureBoxWidget(link_, static_cast<const PictureBox&>(c), parent);
-      break;
-    default:
-      return;
-  }
-  w->setFocusPolicy(!TakesFocus(c) ? Qt::NoFocus : c.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+  if (!parent) return;
+  WidgetMaker maker(link_, parent);
+  c.Accept(maker);
+  QWidget* w = maker.made;
+  if (!w) return;
+  w->setFocusPolicy(!c.TakesFocus() ? Qt::NoFocus : c.TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
   widgets_[&c] = w;
-  for (Prop p : {Prop::Caption, Prop::Text, Prop::Font, Prop::Alignment, Prop::BackColor,
-                 Prop::ForeColor, Prop::Geometry, Prop::Enabled, Prop::Visible})
+  for (Prop p :
+       {Prop::Caption, Prop::Text, Prop::Font, Prop::Alignment, Prop::BackColor, Prop::ForeColor,
+        Prop::Default, Prop::Border, Prop::Geometry, Prop::Enabled, Prop::Visible})
     ApplyControl(c, p);
   // The first control in control order lies on top.
   w->lower();
@@ -128,9 +169,10 @@ void QtFormPeer::CreateControl(Control& c) {
 void QtFormPeer::SetTabOrder() {
   std::vector<Control*> order;
   for (Control* c : form_.AllControls())
-    if (TakesFocus(*c) && c->tabStop && c->tabIndex >= 0 && WidgetOf(*c)) order.push_back(c);
-  std::stable_sort(order.begin(), order.end(),
-                   [](const Control* a, const Control* b) { return a->tabIndex < b->tabIndex; });
+    if (c->TakesFocus() && c->TabStop() && c->TabIndex() >= 0 && WidgetOf(*c)) order.push_back(c);
+  std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
+    return a->TabIndex() < b->TabIndex();
+  });
   for (size_t i = 1; i < order.size(); ++i)
     QWidget::setTabOrder(WidgetOf(*order[i - 1]), WidgetOf(*order[i]));
 }
@@ -149,16 +191,33 @@ void QtFormPeer::Changed(Prop p) {
     case Prop::Visible:
       ApplyVisible();
       break;
+    case Prop::Border:
+    case Prop::Role:
+      ApplyFlags();
+      ApplyGeometry();
+      break;
     default:
-      window_->update();
+      // The window's own font and fore colour show nowhere; its controls have their own.
       break;
   }
 }
 
+void QtFormPeer::ApplyFlags() {
+  Qt::WindowFlags flags = FlagsFor(form_);
+  if (window_->windowFlags() == flags) return;
+  bool visible = window_->isVisible();
+  window_->setWindowFlags(flags);  // this hides the window
+  if (visible) window_->show();
+}
+
 void QtFormPeer::ApplyGeometry() {
-  QRect r = link_->units.ToPixels(form_.Left(), form_.Top(), form_.Width(), form_.Height());
+  QRect r = ToQRect(form_.PixelGeometry());
   r.setSize(r.size().expandedTo(QSize(1, 1)));
   window_->ApplyGeometry(r, form_.Border() == BorderStyle::FixedDialog);
+}
+
+void QtFormPeer::PlaceFromOutside(const QRect& rect) {
+  window_->ApplyGeometry(rect, form_.Border() == BorderStyle::FixedDialog);
 }
 
 void QtFormPeer::ApplyVisible() {
@@ -177,10 +236,9 @@ void QtFormPeer::ApplyVisible() {
   bool topLevel = handle && !handle->parent();
   if (!topLevel || QGuiApplication::platformName() != QLatin1String("xcb")) return;
   // A window the user opens takes the keyboard (without a window manager nobody else gives
-  // it). A frameless one is the full-screen slideshow: it also comes to the front and grabs
-  // the keyboard, as a screen saver must. Embedded in a host, a window does neither.
+  // it); one with exclusive input also comes to the front and grabs the keyboard.
   window_->activateWindow();
-  if (form_.Border() == BorderStyle::None) {
+  if (form_.ExclusiveInput()) {
     window_->raise();
     window_->TakeKeyboard();
   }
@@ -192,62 +250,32 @@ void QtFormPeer::ControlChanged(Control& c, Prop p) {
     return;
   }
   ApplyControl(c, p);
+  if (p == Prop::TabOrder) SetTabOrder();
 }
 
 void QtFormPeer::ApplyControl(Control& c, Prop p) {
   QWidget* w = WidgetOf(c);
   if (!w) return;
   switch (p) {
-    case Prop::Geometry: {
-      QRect r = link_->units.ToPixels(c);
-      w->setGeometry(r);
+    case Prop::Geometry:
+      w->setGeometry(ToQRect(form_.ToPixels(c.Left(), c.Top(), c.Width(), c.Height())));
       return;
-    }
     case Prop::Visible:
       w->setVisible(c.Visible());
       return;
     case Prop::Enabled:
       w->setEnabled(c.Enabled());
       return;
+    case Prop::TabOrder:
+      w->setFocusPolicy(!c.TakesFocus() ? Qt::NoFocus
+                        : c.TabStop()   ? Qt::StrongFocus
+                                        : Qt::ClickFocus);
+      return;
     default:
       break;
   }
-  switch (c.Kind()) {
-    case ControlKind::TextBox: {
-      auto& box = static_cast<TextBox&>(c);
-      auto* edit = static_cast<QLineEdit*>(w);
-      if (p == Prop::Text) {
-        QString text = QString::fromStdString(box.Text());
-        if (edit->text() != text) edit->setText(text);
-      } else if (p == Prop::Font) {
-        edit->setFont(ToQFont(box.GetFont()));
-      } else if (p == Prop::Alignment) {
-        edit->setAlignment(ToQtAlignment(box.GetAlignment()));
-      }
-      break;
-    }
-    case ControlKind::CommandButton: {
-      auto& button = static_cast<CommandButton&>(c);
-      auto* push = static_cast<QPushButton*>(w);
-      if (p == Prop::Caption)
-        push->setText(QString::fromStdString(button.Caption()));
-      else if (p == Prop::Font)
-        push->setFont(ToQFont(button.GetFont()));
-      push->setDefault(button.isDefault);
-      break;
-    }
-    case ControlKind::Frame:
-      w->update();  // it paints its caption, font and colours as the model has them
-      break;
-    case ControlKind::PictureBox: {
-      auto* box = static_cast<PictureBoxWidget*>(w);
-      if (p == Prop::Border) box->ApplyBorder();
-      box->update();
-      break;
-    }
-    default:
-      break;
-  }
+  PropertyApplier apply(w, p);
+  c.Accept(apply);
 }
 
 QtFormPeer* QtPeerOf(Form& form) { return dynamic_cast<QtFormPeer*>(form.Peer()); }

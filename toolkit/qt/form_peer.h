@@ -14,7 +14,7 @@ class FormWindow;
 
 class QtFormPeer : public FormPeer {
  public:
-  QtFormPeer(Form& form, const Units& units);
+  QtFormPeer(Form& form, FormEvents& events, const Units& units);
   // Hides the window at once; Qt deletes it once the current event is done, so that an
   // unload from inside one of the window's own handlers leaves no dangling widget.
   ~QtFormPeer() override;
@@ -26,12 +26,19 @@ class QtFormPeer : public FormPeer {
   // The window's top-level widget and the widget of a windowed control (null for others).
   QWidget* Window() const;
   QWidget* WidgetOf(const Control& c) const;
+  FormEvents& Events() const { return *link_->events; }
+  // Places the window as the OS layer was asked to, outside the model (the model hears of
+  // it through the events, like any outside change).
+  void PlaceFromOutside(const QRect& rect);
 
  private:
+  class WidgetMaker;
+  class PropertyApplier;
   void CreateControl(Control& c);
   void ApplyControl(Control& c, Prop p);
   void ApplyGeometry();
   void ApplyVisible();
+  void ApplyFlags();
   void SetTabOrder();
   QWidget* ContainerWidget(const Container& container) const;
 

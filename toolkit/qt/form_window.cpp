@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
-#include <algorithm>
 
 #include "toolkit/controls.h"
 #include "toolkit/qt/key_codes.h"
@@ -15,7 +14,6 @@
 namespace tk::qt {
 
 namespace {
-constexpr size_t kRememberedGeometries = 8;
 constexpr int kGrabRetryMs = 50;
 constexpr int kGrabTries = 60;
 }  // namespace
@@ -35,12 +33,8 @@ FormWindow::FormWindow(Link link, Qt::WindowFlags flags)
 }
 
 void FormWindow::ApplyGeometry(const QRect& rect, bool fixedSize) {
-  applying_ = true;
   if (fixedSize) setFixedSize(rect.size());
   setGeometry(rect);
-  applying_ = false;
-  requested_.push_back(rect);
-  if (requested_.size() > kRememberedGeometries) requested_.pop_front();
 }
 
 void FormWindow::SetBackground(const QColor& color) {
@@ -67,44 +61,42 @@ void FormWindow::GiveUpKeyboard() {
 void FormWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), background_);
-  if (Form* f = link_->form) PaintWindowless(painter, *f, link_->units);
+  if (Form* f = link_->form) PaintWindowless(painter, *f);
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {
-  Form* f = link_->form;
-  if (!f) return;
+  FormEvents* events = link_->events;
+  if (!events) return;
   pressed_ = true;
   afterDouble_ = false;
   QPointF p = event->position();
-  f->InputMouseDown(ButtonsOf(event->button()), ShiftStateOf(event->modifiers()),
-                    link_->units.TwipsX(p.x()), link_->units.TwipsY(p.y()));
+  events->MouseDown(ButtonsOf(event->button()), ShiftStateOf(event->modifiers()), p.x(), p.y());
 }
 
 void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
-  Form* f = link_->form;
+  FormEvents* events = link_->events;
   bool click = pressed_ && !afterDouble_ && rect().contains(event->position().toPoint());
   if (event->buttons() == Qt::NoButton) pressed_ = false;
   afterDouble_ = false;
-  if (!f || !click) return;
+  if (!events || !click) return;
   QPointF p = event->position();
-  f->InputClick(link_->units.TwipsX(p.x()), link_->units.TwipsY(p.y()));
+  events->Click(p.x(), p.y());
 }
 
 void FormWindow::mouseDoubleClickEvent(QMouseEvent* event) {
-  Form* f = link_->form;
-  if (!f) return;
+  FormEvents* events = link_->events;
+  if (!events) return;
   pressed_ = true;
   afterDouble_ = true;
   QPointF p = event->position();
-  f->InputDblClick(link_->units.TwipsX(p.x()), link_->units.TwipsY(p.y()));
+  events->DblClick(p.x(), p.y());
 }
 
 void FormWindow::mouseMoveEvent(QMouseEvent* event) {
-  Form* f = link_->form;
-  if (!f) return;
+  FormEvents* events = link_->events;
+  if (!events) return;
   QPointF p = event->position();
-  f->InputMouseMove(ButtonsOf(event->buttons()), ShiftStateOf(event->modifiers()),
-                    link_->units.TwipsX(p.x()), link_->units.TwipsY(p.y()));
+  events->MouseMove(ButtonsOf(event->buttons()), ShiftStateOf(event->modifiers()), p.x(), p.y());
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event) {
@@ -114,58 +106,33 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
   QWidget* focus = focusWidget();
   if (focus && focus != this) {
     // A key a child control left alone: Enter presses the default button.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && PressDefaultButton())
-      return;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      if (CommandButton* button = f->DefaultButton()) {
+        link_->events->Press(*button);
+        return;
+      }
+    }
     event->ignore();
     return;
   }
   auto ascii = KeyAsciiOf(*event);
-  f->InputKeyDown(VirtualKeyOf(*event), ShiftStateOf(*event));
-  // The key-down handler may have unloaded the window; the form then ignores the press.
-  if (ascii && link_->form) link_->form->InputKeyPress(*ascii);
-}
-
-bool FormWindow::PressDefaultButton() {
-  Form* f = link_->form;
-  if (!f) return false;
-  for (Control* c : f->AllControls()) {
-    if (c->Kind() != ControlKind::CommandButton) continue;
-    auto* b = static_cast<CommandButton*>(c);
-    if (b->isDefault && b->Visible() && b->Enabled()) {
-      f->InputPress(*b);
-      return true;
-    }
-  }
-  return false;
+  link_->events->KeyDown(VirtualKeyOf(*event), ShiftStateOf(*event));
+  // The key-down handler may have unloaded the window and its peer with it.
+  if (ascii && link_->events) link_->events->KeyPress(*ascii);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
   // The window goes when the form unloads it, not when Qt closes it.
   event->ignore();
-  if (Form* f = link_->form) f->InputClose();
+  if (FormEvents* events = link_->events) events->CloseRequested();
 }
 
-void FormWindow::resizeEvent(QResizeEvent* event) {
-  Form* f = link_->form;
-  if (!f || applying_) return;
-  QSize s = event->size();
-  auto echo = std::find_if(requested_.begin(), requested_.end(),
-                           [&](const QRect& r) { return r.size() == s; });
-  if (echo != requested_.end()) {
-    requested_.erase(requested_.begin(), echo + 1);
-    return;
-  }
-  f->PlatformResized(link_->units.TwipsX(s.width()), link_->units.TwipsY(s.height()));
-}
+// Every place Qt reports, our own pushes included: the core tells echoes from news.
+void FormWindow::resizeEvent(QResizeEvent*) { ReportPlace(); }
+void FormWindow::moveEvent(QMoveEvent*) { ReportPlace(); }
 
-void FormWindow::moveEvent(QMoveEvent*) {
-  Form* f = link_->form;
-  if (!f || applying_) return;
-  QPoint p = geometry().topLeft();
-  auto echo = std::find_if(requested_.begin(), requested_.end(),
-                           [&](const QRect& r) { return r.topLeft() == p; });
-  if (echo != requested_.end()) return;
-  f->PlatformMoved(link_->units.TwipsX(p.x()), link_->units.TwipsY(p.y()));
+void FormWindow::ReportPlace() {
+  if (FormEvents* events = link_->events) events->Placed(ToPixelRect(geometry()));
 }
 
 }  // namespace tk::qt

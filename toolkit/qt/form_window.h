@@ -1,10 +1,9 @@
 #pragma once
 // The top-level widget of a window: paints its background and its windowless controls,
-// turns pointer and key input into the window's events, and reports outside size changes.
+// turns pointer and key input into the window's events and reports where it now is.
 
 #include <QTimer>
 #include <QWidget>
-#include <deque>
 
 #include "toolkit/qt/peer_link.h"
 
@@ -14,7 +13,7 @@ class FormWindow : public QWidget {
  public:
   FormWindow(Link link, Qt::WindowFlags flags);
 
-  // Places the window where the model has it; Qt's echo of this is not reported back.
+  // Places the window where the model has it.
   void ApplyGeometry(const QRect& rect, bool fixedSize);
   void SetBackground(const QColor& color);
   // Keeps asking for the keyboard until the server grants it (a window manager may map the
@@ -34,13 +33,11 @@ class FormWindow : public QWidget {
   void moveEvent(QMoveEvent* event) override;
 
  private:
-  bool PressDefaultButton();
+  void ReportPlace();
   Link link_;
   QColor background_ = Qt::black;
   bool pressed_ = false;      // a button went down over this window
   bool afterDouble_ = false;  // the release that ends a double click is no click
-  bool applying_ = false;
-  std::deque<QRect> requested_;  // geometries we asked for, whose echoes are not news
   QTimer grabRetry_;
   int grabTries_ = 0;
 };

@@ -6,10 +6,10 @@ namespace tk::qt {
 
 const QImage& ImageOf(const Picture& picture) {
   if (!picture.backendCache) {
-    // A read-only QImage over the RGBX bytes; Qt reads that format directly when it draws.
-    auto image = std::make_shared<QImage>(picture.Rgbx(), picture.Width(), picture.Height(),
-                                          static_cast<qsizetype>(picture.Width()) * 4,
-                                          QImage::Format_RGBX8888);
+    // A read-only QImage over the picture's own bytes (B, G, R, 0xFF: Qt's RGB32), no copy.
+    auto image =
+        std::make_shared<QImage>(picture.Bgrx(), picture.Width(), picture.Height(),
+                                 static_cast<qsizetype>(picture.Width()) * 4, QImage::Format_RGB32);
     picture.backendCache = image;
   }
   return *static_cast<const QImage*>(picture.backendCache.get());

@@ -46,8 +46,8 @@ QtPlatform::QtPlatform() {
   });
 }
 
-std::unique_ptr<FormPeer> QtPlatform::CreateFormPeer(Form& form) {
-  return std::make_unique<QtFormPeer>(form, units_);
+std::unique_ptr<FormPeer> QtPlatform::CreateFormPeer(Form& form, FormEvents& events) {
+  return std::make_unique<QtFormPeer>(form, events, units_);
 }
 
 SizeF QtPlatform::MeasureText(const Font& font, std::string_view text) {

@@ -26,7 +26,7 @@ class QtPlatform : public Platform {
   // The runtime whose timers the wake-ups fire (set once it exists).
   void Attach(Runtime& rt) { rt_ = &rt; }
 
-  std::unique_ptr<FormPeer> CreateFormPeer(Form& form) override;
+  std::unique_ptr<FormPeer> CreateFormPeer(Form& form, FormEvents& events) override;
   SizeF MeasureText(const Font& font, std::string_view text) override;
   float ScreenWidth() override;
   float ScreenHeight() override;

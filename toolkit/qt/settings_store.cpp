@@ -104,11 +104,12 @@ QString QtSettingsStore::FileOf(std::string_view app) const {
   return dir_ + QLatin1Char('/') + Q(app) + QStringLiteral(".conf");
 }
 
-std::string QtSettingsStore::Where() const { return Shown(FileOf(lastApp_).toStdString()); }
+std::string QtSettingsStore::Where(std::string_view app) const {
+  return Shown(FileOf(app).toStdString());
+}
 
 std::string QtSettingsStore::GetSetting(std::string_view app, std::string_view section,
                                         std::string_view key, std::string_view defaultValue) {
-  lastApp_ = std::string(app);
   auto text = ReadSettingsFile(Native(FileOf(app)));
   if (!text) return std::string(defaultValue);
   auto value = EntryValue(*text, section, key);
@@ -117,7 +118,6 @@ std::string QtSettingsStore::GetSetting(std::string_view app, std::string_view s
 
 void QtSettingsStore::SaveSetting(std::string_view app, std::string_view section,
                                   std::string_view key, std::string_view value) {
-  lastApp_ = std::string(app);
   std::string path = Native(FileOf(app));
   if (value.find_first_of("\r\n") != std::string_view::npos || NotSettingsText(value))
     throw RuntimeError("the value " + Quote(value) + " cannot be stored as one line of text");

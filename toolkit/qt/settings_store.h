@@ -35,13 +35,12 @@ class QtSettingsStore : public SettingsStore {
   // to the file it names. Throws RuntimeError when the value cannot be stored.
   void SaveSetting(std::string_view app, std::string_view section, std::string_view key,
                    std::string_view value) override;
-  std::string Where() const override;
+  std::string Where(std::string_view app) const override;
 
   QString FileOf(std::string_view app) const;
 
  private:
   QString dir_;
-  std::string lastApp_ = "TavrineSaver16";
 };
 
 }  // namespace tk::qt

@@ -2,19 +2,18 @@
 
 #include <QApplication>
 
-#include "toolkit/controls.h"
+#include "toolkit/drawing.h"
 #include "toolkit/qt/appearance.h"
+#include "toolkit/qt/peer_link.h"
 #include "toolkit/qt/picture_image.h"
 
 namespace tk::qt {
 
 namespace {
-void PaintImage(QPainter& painter, const Image& image, const Units& units) {
-  if (!image.Picture()) return;
-  const QImage& pixels = ImageOf(*image.Picture());
-  QRect rect = units.ToPixels(image);
-  if (rect.isEmpty()) return;
-  if (image.Stretch()) {
+void PaintPicture(QPainter& painter, const DrawItem& item) {
+  const QImage& pixels = ImageOf(*item.picture);
+  QRect rect = ToQRect(item.rect);
+  if (item.stretch) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawImage(rect, pixels);
   } else {
@@ -25,43 +24,39 @@ void PaintImage(QPainter& painter, const Image& image, const Units& units) {
   }
 }
 
-void PaintLabel(QPainter& painter, const Label& label, const Units& units) {
-  QRectF rect(label.Left() / units.tx, label.Top() / units.ty, label.Width() / units.tx,
-              label.Height() / units.ty);
-  if (rect.isEmpty()) return;
-  painter.save();
-  painter.setClipRect(rect, Qt::IntersectClip);
-  if (!label.Transparent()) painter.fillRect(rect, ToQColor(label.BackColor()));
-  painter.setFont(ToQFont(label.GetFont()));
-  painter.setPen(label.Enabled()
-                     ? ToQColor(label.ForeColor())
-                     : QApplication::palette().color(QPalette::Disabled, QPalette::WindowText));
-  int align = Qt::AlignTop;
-  switch (label.GetAlignment()) {
+Qt::Alignment ToQtAlignment(Alignment a) {
+  switch (a) {
     case Alignment::Left:
-      align |= Qt::AlignLeft;
       break;
     case Alignment::Right:
-      align |= Qt::AlignRight;
-      break;
+      return Qt::AlignRight;
     case Alignment::Center:
-      align |= Qt::AlignHCenter;
-      break;
+      return Qt::AlignHCenter;
   }
-  painter.drawText(rect, align, QString::fromStdString(label.Caption()));
+  return Qt::AlignLeft;
+}
+
+void PaintText(QPainter& painter, const DrawItem& item) {
+  QRect rect = ToQRect(item.rect);
+  painter.save();
+  painter.setClipRect(rect, Qt::IntersectClip);
+  if (!item.transparent) painter.fillRect(rect, ToQColor(item.backColor));
+  painter.setFont(ToQFont(item.font));
+  painter.setPen(item.enabled
+                     ? ToQColor(item.foreColor)
+                     : QApplication::palette().color(QPalette::Disabled, QPalette::WindowText));
+  painter.drawText(rect, Qt::AlignTop | ToQtAlignment(item.alignment),
+                   QString::fromStdString(item.text));
   painter.restore();
 }
 }  // namespace
 
-void PaintWindowless(QPainter& painter, const Container& container, const Units& units) {
-  const auto& children = container.Children();
-  for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    const Control* c = *it;
-    if (!c->IsWindowless() || !c->Visible()) continue;
-    if (c->Kind() == ControlKind::Image)
-      PaintImage(painter, static_cast<const Image&>(*c), units);
+void PaintWindowless(QPainter& painter, const Container& container) {
+  for (const DrawItem& item : WindowlessDrawing(container)) {
+    if (item.what == DrawItem::What::Picture)
+      PaintPicture(painter, item);
     else
-      PaintLabel(painter, static_cast<const Label&>(*c), units);
+      PaintText(painter, item);
   }
 }
 

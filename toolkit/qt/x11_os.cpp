@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "toolkit/form.h"
-#include "toolkit/qt/form_window.h"
+#include "toolkit/qt/form_peer.h"
 #include "toolkit/qt/x11_errors.h"
 #include "toolkit/qt/x11_host_watch.h"
 #include "toolkit/qt/x11_windows.h"
@@ -33,9 +33,6 @@ namespace {
 constexpr int32_t kPopupStyle = static_cast<int32_t>(0x86000000u);
 constexpr int32_t kOverlappedStyle = 0x16CF0000;
 
-constexpr int32_t kSwpNoSize = 0x0001;
-constexpr int32_t kSwpNoMove = 0x0002;
-constexpr int32_t kSwpHideWindow = 0x0080;
 constexpr int32_t kHwndBottom = 1;
 
 // ShellExecute's answers: above 32 is success.
@@ -103,14 +100,14 @@ int32_t X11Os::GetClientRect(int32_t hWnd, RECT32& rect) {
 }
 
 int32_t X11Os::GetWindowLongA(int32_t hWnd, int32_t index) {
-  if (index == GWL_STYLE) {
+  if (index == kGwlStyle) {
     if (auto it = state_->styles.find(hWnd); it != state_->styles.end()) return it->second;
     if (auto own = FindOwn(rt_, hWnd))
       return state_->styles[hWnd] =
                  own->form->Border() == BorderStyle::None ? kPopupStyle : kOverlappedStyle;
     return 0;
   }
-  if (index == GWL_HWNDPARENT) {
+  if (index == kGwlHwndParent) {
     auto it = state_->owners.find(hWnd);
     return it == state_->owners.end() ? 0 : it->second;
   }
@@ -120,10 +117,10 @@ int32_t X11Os::GetWindowLongA(int32_t hWnd, int32_t index) {
 int32_t X11Os::SetWindowLongA(int32_t hWnd, int32_t index, int32_t newLong) {
   int32_t old = GetWindowLongA(hWnd, index);
   Display* display = QtDisplay();
-  if (index == GWL_STYLE) {
+  if (index == kGwlStyle) {
     state_->styles[hWnd] = newLong;
-    bool child = (newLong & WS_CHILD) != 0;
-    if (display && child != ((old & WS_CHILD) != 0)) {
+    bool child = (newLong & kWsChild) != 0;
+    if (display && child != ((old & kWsChild) != 0)) {
       // A child window is never the window manager's: should it stay on the root, it is not
       // framed or moved.
       XErrorTrap trap(display);
@@ -133,7 +130,7 @@ int32_t X11Os::SetWindowLongA(int32_t hWnd, int32_t index, int32_t newLong) {
     }
     return old;
   }
-  if (index == GWL_HWNDPARENT) {
+  if (index == kGwlHwndParent) {
     state_->owners[hWnd] = newLong;
     if (display) {
       XErrorTrap trap(display);
@@ -157,21 +154,19 @@ int32_t X11Os::SetParent(int32_t hWndChild, int32_t hWndNewParent) {
     if (!state_->watch && qApp) {
       state_->watch = new HostWatch(
           [this](int32_t child) {
-            if (Form* form = rt_ ? rt_->FormByHandle(child) : nullptr) form->PlatformDestroyed();
+            Form* form = rt_ ? rt_->FormByHandle(child) : nullptr;
+            if (QtFormPeer* peer = form ? QtPeerOf(*form) : nullptr) peer->Events().Destroyed();
           },
           [this](int32_t child) { return rt_ && rt_->FormByHandle(child); }, qApp);
     }
     SilenceGoneWindowErrors();  // our window may go with its host: Qt must not complain
-    bool childStyle = (GetWindowLongA(hWndChild, GWL_STYLE) & WS_CHILD) != 0;
     bool hostLive = hWndNewParent != 0 && WindowExists(display, ToWindow(hWndNewParent));
     if (!hostLive) {
+      // Left where it is; the toolkit unloads a window whose parent names no window.
       if (state_->watch) state_->watch->Forget(hWndChild);
       state_->parents.erase(hWndChild);
       if (own->widget && own->widget->windowHandle() && own->widget->windowHandle()->parent())
         own->widget->windowHandle()->setParent(nullptr);
-      // A child window with no live parent cannot be: it goes as if its host had gone, so a
-      // preview whose host does not exist ends instead of running on, unseen, for ever.
-      if (childStyle && state_->watch) state_->watch->ReportGone(hWndChild);
       return hWndNewParent == 0 ? oldAnswer : 0;
     }
     if (own->widget) {
@@ -203,32 +198,27 @@ int32_t X11Os::SetParent(int32_t hWndChild, int32_t hWndNewParent) {
 int32_t X11Os::SetWindowPos(int32_t hWnd, int32_t hWndInsertAfter, int32_t x, int32_t y, int32_t cx,
                             int32_t cy, int32_t flags) {
   bool move = !(flags & kSwpNoMove), size = !(flags & kSwpNoSize);
-  bool zOrder = !(flags & SWP_NOZORDER), activate = !(flags & SWP_NOACTIVATE);
-  bool show = (flags & SWP_SHOWWINDOW) != 0, hide = (flags & kSwpHideWindow) != 0;
+  bool zOrder = !(flags & kSwpNoZOrder), activate = !(flags & kSwpNoActivate);
+  bool show = (flags & kSwpShowWindow) != 0, hide = (flags & kSwpHideWindow) != 0;
   cx = std::max(cx, 0), cy = std::max(cy, 0);
 
   if (auto own = FindOwn(rt_, hWnd)) {
     QWidget* widget = own->widget;
-    if (widget && (move || size)) {
+    QtFormPeer* peer = QtPeerOf(*own->form);
+    if (!widget || !peer) return 0;
+    if (move || size) {
       qreal ratio = widget->devicePixelRatioF();
       QRect rect = widget->geometry();
       if (move) rect.moveTo(ToQtPixels(x, ratio), ToQtPixels(y, ratio));
       if (size) rect.setSize(QSize(ToQtPixels(cx, ratio), ToQtPixels(cy, ratio)));
-      // Through the window's own placing, so that Qt's echo of it is no news to the model.
-      if (auto* window = dynamic_cast<FormWindow*>(widget))
-        window->ApplyGeometry(rect, own->form->Border() == BorderStyle::FixedDialog);
-      else
-        widget->setGeometry(rect);
+      peer->PlaceFromOutside(rect);
     }
     // The model learns the new place at once: the size change is the window's Resize, which
     // has to come before the call returns (it starts the slideshow in a preview).
-    Platform& platform = rt_->platform();
-    float tx = platform.TwipsPerPixelX(), ty = platform.TwipsPerPixelY();
-    if (move) own->form->PlatformMoved(static_cast<float>(x) * tx, static_cast<float>(y) * ty);
-    if (size) own->form->PlatformResized(static_cast<float>(cx) * tx, static_cast<float>(cy) * ty);
+    peer->Events().Placed(ToPixelRect(widget->geometry()));
     // A handler may have unloaded the window meanwhile.
     own = FindOwn(rt_, hWnd);
-    if (!own) return 1;
+    if (!own || !own->widget) return 1;
     widget = own->widget;
     if (widget && zOrder) {
       if (hWndInsertAfter == kHwndBottom)
@@ -242,7 +232,8 @@ int32_t X11Os::SetWindowPos(int32_t hWnd, int32_t hWndInsertAfter, int32_t x, in
       if (activate) widget->activateWindow();
     }
     if (widget && hide) widget->hide();
-    if (show) own->form->PlatformShown();
+    if (QtFormPeer* now = show ? QtPeerOf(*own->form) : nullptr)
+      now->Events().Placed(ToPixelRect(widget->geometry()), true);
     return 1;
   }
 
@@ -296,6 +287,11 @@ int32_t X11Os::ShowCursor(int32_t show) {
       QGuiApplication::restoreOverrideCursor();
   }
   return cursorCount_;
+}
+
+int32_t X11Os::IsWindow(int32_t hWnd) {
+  if (FindOwn(rt_, hWnd)) return 1;
+  return hWnd != 0 && WindowExists(QtDisplay(), ToWindow(hWnd)) ? 1 : 0;
 }
 
 int32_t X11Os::ShellExecuteA(int32_t, const char* operation, const char* file, const char*,

@@ -25,6 +25,7 @@ class X11Os : public OsCalls {
                        int32_t cy, int32_t flags) override;
   int32_t FindWindowA(const char* className, const char* windowName) override;
   int32_t ShowCursor(int32_t show) override;
+  int32_t IsWindow(int32_t hWnd) override;
   int32_t ShellExecuteA(int32_t hWnd, const char* operation, const char* file,
                         const char* parameters, const char* directory, int32_t showCmd) override;
 

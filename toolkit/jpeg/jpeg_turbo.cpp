@@ -1,4 +1,4 @@
-// JPEG decoding with TurboJPEG.
+// JPEG decoding with TurboJPEG, straight into the BGRX layout that pictures keep.
 #include <turbojpeg.h>
 
 #include <memory>
@@ -20,7 +20,7 @@ PictureRef DecodeJpeg(std::span<const unsigned char> bytes) {
       width <= 0 || height <= 0)
     throw RuntimeError(std::string("Invalid picture: ") + tjGetErrorStr2(handle.get()));
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  if (tjDecompress2(handle.get(), data, size, pixels.data(), width, 0, height, TJPF_RGBX, 0) != 0)
+  if (tjDecompress2(handle.get(), data, size, pixels.data(), width, 0, height, TJPF_BGRX, 0) != 0)
     throw RuntimeError(std::string("Invalid picture: ") + tjGetErrorStr2(handle.get()));
   return std::make_shared<const Picture>(width, height, std::move(pixels));
 }
