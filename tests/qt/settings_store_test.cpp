@@ -153,7 +153,7 @@ TEST(QtSettingsStore, WhatCannotBeReadIsAnErrorNamingTheFileAndIsNeverWritten) {
       {"LinkLoop", [](const QString& f) { QFile::link(f, f); }, "cannot be read"},
       {"Utf16",
        [](const QString& f) {
-         Write(f, QByteArray("\xFF\xFE[\0S\0]\0\n\0i\0=\0004\0005\0\n\0", 22));
+         Write(f, QByteArray("\xFF\xFE[\0S\0]\0\n\0i\0=\0004\0005\0\n\0", 20));
        },
        "UTF-16"},
       {"Latin1",
