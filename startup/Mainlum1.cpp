@@ -113,10 +113,13 @@ void Mainlum1::LoadSettings() {
   try {
     text = rt_.Settings().GetSetting(kAppName, kSettingsSection, kCycleTimeKey, kDefaultCycleTime);
   } catch (const tk::RuntimeError& e) {
-    throw tk::RuntimeError("The stored cycle time, " + SettingsEntryText() +
-                           ", cannot be read: " + e.what() +
+    // The store's words name its file: the entry is said without its place.
+    throw tk::RuntimeError("The stored cycle time (the value " + std::string(kCycleTimeKey) +
+                           " in section " + std::string(kSettingsSection) + " of " +
+                           std::string(kAppName) + ") cannot be read: " + e.what() +
                            ". The program leaves the file as it is; move it away to go back to "
-                           "the default of " + std::string(kDefaultCycleTime) + " seconds.");
+                           "the default of " +
+                           std::string(kDefaultCycleTime) + " seconds.");
   }
   auto value = tk::TryStrictToInt32(text);
   if (!value)

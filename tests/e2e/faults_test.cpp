@@ -115,8 +115,10 @@ class Faults : public ProgramTest, public ::testing::WithParamInterface<FaultRow
     auto box = WaitForWindow(run, [](const WindowInfo&) { return true; });
     ASSERT_TRUE(box) << "no message box; stderr: " << run.Stderr();
     SaveShot(x().Grab(box->rect), "box");
-    EXPECT_TRUE(QRect(0, 0, kScreenWidth, kScreenHeight).contains(box->rect))
-        << "box " << box->rect.width() << "x" << box->rect.height() << " off the screen";
+    // On the screen with room to spare: no quoted value makes it wider or higher.
+    EXPECT_TRUE(QRect(0, 0, kScreenWidth, kScreenHeight).contains(box->rect));
+    EXPECT_LT(box->rect.width(), kScreenWidth * 3 / 4) << "box " << box->rect.width() << " wide";
+    EXPECT_LT(box->rect.height(), kScreenHeight / 2) << "box " << box->rect.height() << " high";
     std::string err = run.Stderr();
     EXPECT_LT(err.size(), 1500u) << "a message quoting more than a screenful";
     for (const std::string& part : saying) EXPECT_NE(err.find(part), std::string::npos) << err;

@@ -19,6 +19,26 @@
 
 namespace tk::qt {
 
+namespace {
+// The message for a box: a long run without blanks (a quoted value) may break every few
+// characters, at zero-width spaces, so that the box never grows wider than the screen.
+QString Breakable(const std::string& message) {
+  QString text = QString::fromStdString(message);
+  QString out;
+  out.reserve(text.size() + text.size() / 16);
+  int run = 0;
+  for (QChar c : text) {
+    run = c.isSpace() ? 0 : run + 1;
+    if (run > 24) {
+      out += QChar(0x200B);
+      run = 1;
+    }
+    out += c;
+  }
+  return out;
+}
+}  // namespace
+
 std::optional<std::string> CannotOpenDisplay() {
   const char* name = std::getenv("DISPLAY");
   if (!name) return "cannot open the display: DISPLAY is not set, so there is no X display to use";
@@ -87,7 +107,7 @@ void QtPlatform::ShowFatal(const std::string& message) {
     if (QWindow* handle = w->windowHandle()) handle->setKeyboardGrabEnabled(false);
     w->hide();
   }
-  QMessageBox::critical(nullptr, QStringLiteral("Lumenfield"), QString::fromStdString(message));
+  QMessageBox::critical(nullptr, QStringLiteral("Lumenfield"), Breakable(message));
 }
 
 }  // namespace tk::qt

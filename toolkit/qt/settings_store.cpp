@@ -74,7 +74,7 @@ std::optional<std::string> ReadSettingsFile(const std::string& path) {
   if (bytes.size() > QtSettingsStore::kMaxFileBytes)
     Fail(path, "is too large to be a settings file (more than " +
                    std::to_string(QtSettingsStore::kMaxFileBytes) + " bytes)");
-  if (auto problem = NotSettingsText(bytes)) Fail(path, "cannot be read: " + *problem);
+  if (auto problem = NotSettingsText(bytes)) Fail(path, *problem);
   return bytes;
 }
 

@@ -76,15 +76,15 @@ Found Find(std::string_view text, std::string_view section, std::string_view key
 
 std::optional<std::string> NotSettingsText(std::string_view bytes) {
   if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")
-    return "it is UTF-16 text, and only UTF-8 is read";
+    return "is UTF-16 text, and only UTF-8 is read";
   for (size_t i = 0; i < bytes.size();) {
     auto c = static_cast<unsigned char>(bytes[i]);
     if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F)
-      return "it holds the control character " + Shown(bytes.substr(i, 1)) + " at byte " +
+      return "holds the control character " + Shown(bytes.substr(i, 1)) + " at byte " +
              std::to_string(i) + ", so it is no text file";
     size_t length = Utf8SequenceLength(bytes.substr(i, 4));
     if (length == 0)
-      return "it is not UTF-8 text (the byte " + Shown(bytes.substr(i, 1)) + " at byte " +
+      return "is not UTF-8 text (the byte " + Shown(bytes.substr(i, 1)) + " at byte " +
              std::to_string(i) + " begins no UTF-8 character)";
     i += length;
   }

@@ -16,7 +16,7 @@
 namespace tk::qt {
 
 // Why the bytes are no text of this kind (not UTF-8, or a control character other than tab,
-// CR and LF), in words for a message; null when they are.
+// CR and LF), in words that follow "the file" in a message; null when they are.
 std::optional<std::string> NotSettingsText(std::string_view bytes);
 
 // The entry's value, or null when the text has no such entry.
