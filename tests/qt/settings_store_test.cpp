@@ -112,6 +112,11 @@ TEST(QtSettingsStore, ReadsAndChangesOneEntryAndKeepsTheRest) {
        "iCycleTime=1\n[Settings]\n; iCycleTime=2\n#iCycleTime=3\niCycleTime=50\n"},
       {"CrLfSectionWithoutEntry", "[Settings]\r\nx=1", "30",
        "[Settings]\r\nx=1\r\niCycleTime=50\r\n"},
+      // Found by fuzzing: a CR alone ends the last line; the entry must not go behind it.
+      {"LastLineEndsInACrAlone", "[Other]\r\n[Settings]\r", "30",
+       "[Other]\r\n[Settings]\r\niCycleTime=50\r\n"},
+      {"NoSectionLastLineEndsInACrAlone", "[Other]\nb=2\r", "30",
+       "[Other]\nb=2\r\n\n[Settings]\niCycleTime=50\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

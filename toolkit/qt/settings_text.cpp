@@ -33,6 +33,12 @@ struct Found {
   std::string_view lineBreak = "\n";
 };
 
+// Ends the text's last line, unless it is ended: a CR alone there was half a CR LF.
+void EndLastLine(std::string& text, std::string_view lineBreak) {
+  if (text.empty() || text.back() == '\n') return;
+  text += text.back() == '\r' ? std::string_view("\n") : lineBreak;
+}
+
 Found Find(std::string_view text, std::string_view section, std::string_view key) {
   Found found;
   size_t pos = text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
@@ -114,11 +120,11 @@ std::string WithEntryValue(std::string_view text, std::string_view section, std:
   if (found.sectionEnd) {
     size_t at = *found.sectionEnd;
     out.append(text.substr(0, at));
-    if (!out.empty() && out.back() != '\n') out += found.lineBreak;
+    EndLastLine(out, found.lineBreak);
     return out.append(entry).append(text.substr(at));
   }
   out = text;
-  if (!out.empty() && out.back() != '\n') out += found.lineBreak;
+  EndLastLine(out, found.lineBreak);
   // A blank line before a new section, as between the sections a store writes.
   if (!out.empty() && out != kByteOrderMark) out += found.lineBreak;
   return out.append("[").append(section).append("]").append(found.lineBreak).append(entry);
