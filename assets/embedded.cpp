@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "assets/version.h"
+
 namespace lumenfield::assets {
 
 extern const std::span<const unsigned char> kSlideJpegs[kSlideCount];
@@ -18,7 +20,7 @@ std::span<const unsigned char> IntroJpeg(int k) {
 }
 
 Version ProgramVersion() {
-  return {LUMENFIELD_VERSION_MAJOR, LUMENFIELD_VERSION_MINOR, LUMENFIELD_VERSION_PATCH};
+  return {LUMENFIELD_VERSION_MAJOR, LUMENFIELD_VERSION_MINOR, LUMENFIELD_VERSION_REVISION};
 }
 
 }  // namespace lumenfield::assets
