@@ -1,6 +1,9 @@
 // The Linux program: the Qt backend on X11, Main, then the event loop until the process ends.
 #include <QApplication>
+#include <chrono>
+#include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/program.h"
@@ -12,25 +15,65 @@
 #include "toolkit/qt/x11_os.h"
 #include "toolkit/runtime.h"
 
+namespace {
+
+// How long a marked window may take to become visible to other instances before the gate
+// opens all the same.
+constexpr std::chrono::milliseconds kMarkWait{2000};
+
+// Waits until a window with the caption can be found by anyone: a query of ours that comes
+// after the window's making and finds it means the X server has it for every client.
+void WaitUntilFindable(tk::Runtime& rt, const std::string& caption) {
+  auto deadline = std::chrono::steady_clock::now() + kMarkWait;
+  while (!rt.Ended() && rt.Os().FindWindowA(nullptr, caption.c_str()) == 0 &&
+         std::chrono::steady_clock::now() < deadline) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  // Qt takes its own options out of argv; the program's command line is what it was given.
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) commandLine += ' ';
     commandLine += argv[i];
   }
+  // Before Qt: without a display it would abort with its own words and status.
+  if (auto problem = tk::qt::CannotOpenDisplay()) {
+    std::cerr << "lumenfield: " << *problem << std::endl;
+    return 1;
+  }
+  // The display just checked is the one Qt uses, whatever platform the environment names.
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  // Where the instance lock lives. Qt wants a runtime directory too: one that will not do
+  // (missing, a file, open to others) makes it complain, so it gets the same place we use.
+  std::vector<std::string> lockDirectories = tk::qt::InstanceLock::DefaultDirectories();
+  if (!lockDirectories.empty() &&
+      qgetenv("XDG_RUNTIME_DIR").toStdString() != lockDirectories.front())
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(lockDirectories.front()));
   // One Qt pixel is one X pixel, so that positions agree with the X calls and the twips
   // follow the screen's DPI, as they would on Windows.
   if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 
-  QApplication app(argc, argv);
+  // The command line belongs to the program: Qt sees none of it, so that "-platform",
+  // "-display", "-stylesheet" or "-reverse" are switches like any other text.
+  int qtArgc = 1;
+  char programName[] = "lumenfield";
+  char* qtArgv[] = {programName, nullptr};
+  QApplication app(qtArgc, qtArgv);
   // The runtime decides when the process ends, not the last window Qt sees closing.
   QApplication::setQuitOnLastWindowClosed(false);
 
-  tk::qt::InstanceLock lock(qEnvironmentVariable("DISPLAY").toStdString());
+  // Taken once Qt is up, so that the gate stays closed no longer than the start needs.
+  tk::qt::InstanceLock lock(lockDirectories, qEnvironmentVariable("DISPLAY").toStdString());
+  if (!lock.Problem().empty()) std::cerr << "lumenfield: " << lock.Problem() << std::endl;
   lumenfield::assets::Version version = lumenfield::assets::ProgramVersion();
   tk::AppInfo info{lock.PreviousInstance(), version.major, version.minor, version.revision};
+  // The first instance marks nothing: those after it may look at once.
+  if (!info.prevInstance) lock.OpenGate();
 
   tk::qt::QtPlatform platform;
   tk::qt::QtSettingsStore store;
@@ -42,6 +85,11 @@ int main(int argc, char** argv) {
 
   auto program = lumenfield::MakeProgram(rt);
   lumenfield::StartProgram(rt, *program);
+  // A later instance that took the mark keeps the gate closed until the mark can be seen:
+  // "look for the mark, mark, show" is then one step for every instance starting meanwhile.
+  if (info.prevInstance && !rt.Ended() && program->saverMode == lumenfield::kRun)
+    WaitUntilFindable(rt, std::string(lumenfield::kMarkerCaption));
+  lock.OpenGate();
   if (!rt.Ended()) QApplication::exec();
   return rt.ExitCode();
 }

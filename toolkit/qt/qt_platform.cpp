@@ -8,12 +8,48 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 
 #include "toolkit/qt/appearance.h"
 #include "toolkit/qt/form_peer.h"
+#include "toolkit/text.h"
+// Xlib last: its macros would clash with anything included after it.
+#include <X11/Xlib.h>
 
 namespace tk::qt {
+
+namespace {
+// The message for a box: a long run without blanks (a quoted value) may break every few
+// characters, at zero-width spaces, so that the box never grows wider than the screen.
+QString Breakable(const std::string& message) {
+  QString text = QString::fromStdString(message);
+  QString out;
+  out.reserve(text.size() + text.size() / 16);
+  int run = 0;
+  for (QChar c : text) {
+    run = c.isSpace() ? 0 : run + 1;
+    if (run > 24) {
+      out += QChar(0x200B);
+      run = 1;
+    }
+    out += c;
+  }
+  return out;
+}
+}  // namespace
+
+std::optional<std::string> CannotOpenDisplay() {
+  const char* name = std::getenv("DISPLAY");
+  if (!name) return "cannot open the display: DISPLAY is not set, so there is no X display to use";
+  if (!*name) return "cannot open the display: DISPLAY is empty, so there is no X display to use";
+  Display* display = XOpenDisplay(name);
+  if (!display)
+    return "cannot open the display " + Quote(name) +
+           " named by DISPLAY: no X server there lets this program in";
+  XCloseDisplay(display);
+  return std::nullopt;
+}
 
 QtPlatform::QtPlatform() {
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -71,7 +107,7 @@ void QtPlatform::ShowFatal(const std::string& message) {
     if (QWindow* handle = w->windowHandle()) handle->setKeyboardGrabEnabled(false);
     w->hide();
   }
-  QMessageBox::critical(nullptr, QStringLiteral("Lumenfield"), QString::fromStdString(message));
+  QMessageBox::critical(nullptr, QStringLiteral("Lumenfield"), Breakable(message));
 }
 
 }  // namespace tk::qt

@@ -5,12 +5,19 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "toolkit/qt/peer_link.h"
 #include "toolkit/runtime.h"
 #include "toolkit/services.h"
 
 namespace tk::qt {
+
+// Why the X display that $DISPLAY names cannot be used, as the rest of "cannot open the
+// display ..." naming it; null when a server there lets us in. Asked before Qt starts, which
+// would abort with its own words instead.
+std::optional<std::string> CannotOpenDisplay();
 
 class QtPlatform : public Platform {
  public:
