@@ -75,8 +75,8 @@ void Mainlum1::RunPreview(const std::string& normalised) {
   try {
     preview = ParseTrailingNumber(normalised);
   } catch (const tk::RuntimeError& e) {
-    throw tk::RuntimeError("The preview needs the handle of its host window: the command line \"" +
-                           normalised + "\" does not end in it (" + e.what() + ").");
+    throw tk::RuntimeError("The preview needs the handle of its host window: the command line " +
+                           tk::Quote(normalised) + " does not end in it (" + e.what() + ").");
   }
   tk::OsCalls& os = rt_.Os();
   tk::RECT32 client;
@@ -109,13 +109,23 @@ void Mainlum1::EnsureSingleInstance() {
 }
 
 void Mainlum1::LoadSettings() {
-  std::string text =
-      rt_.Settings().GetSetting(kAppName, kSettingsSection, kCycleTimeKey, kDefaultCycleTime);
+  std::string text;
+  try {
+    text = rt_.Settings().GetSetting(kAppName, kSettingsSection, kCycleTimeKey, kDefaultCycleTime);
+  } catch (const tk::RuntimeError& e) {
+    // The store's words name its file: the entry is said without its place.
+    throw tk::RuntimeError("The stored cycle time (the value " + std::string(kCycleTimeKey) +
+                           " in section " + std::string(kSettingsSection) + " of " +
+                           std::string(kAppName) + ") cannot be read: " + e.what() +
+                           ". The program leaves the file as it is; move it away to go back to "
+                           "the default of " +
+                           std::string(kDefaultCycleTime) + " seconds.");
+  }
   auto value = tk::TryStrictToInt32(text);
   if (!value)
     throw tk::RuntimeError(
-        "The stored cycle time \"" + text +
-        "\" is not a whole number of seconds from -2147483648 to 2147483647. It is " +
+        "The stored cycle time " + tk::Quote(text) +
+        " is not a whole number of seconds from -2147483648 to 2147483647. It is " +
         SettingsEntryText() + ". Correct it or remove it to go back to the default of " +
         std::string(kDefaultCycleTime) + " seconds.");
   cycleSeconds = *value;

@@ -67,8 +67,8 @@ std::optional<int32_t> TryStrictToInt32(std::string_view text) {
 
 int32_t StrictToInt32(std::string_view text) {
   if (auto v = TryStrictToInt32(text)) return *v;
-  throw RuntimeError("Type mismatch: \"" + std::string(text) +
-                     "\" is not a whole number from -2147483648 to 2147483647");
+  throw RuntimeError("Type mismatch: " + Quote(text) +
+                     " is not a whole number from -2147483648 to 2147483647");
 }
 
 int16_t ToInt16(double value) {
@@ -114,6 +114,80 @@ int32_t CheckedMul32(int32_t a, int32_t b) {
     throw RuntimeError("Overflow: " + std::to_string(a) + " x " + std::to_string(b) +
                        " does not fit in a 32-bit whole number");
   return static_cast<int32_t>(out);
+}
+
+size_t Utf8SequenceLength(std::string_view text) {
+  if (text.empty()) return 0;
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char b0 = byte(0);
+  if (b0 < 0x80) return 1;
+  size_t length;
+  uint32_t lowest;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    length = 2, lowest = 0x80;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    length = 3, lowest = 0x800;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    length = 4, lowest = 0x10000;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  uint32_t code = b0 & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(i) & 0x3F);
+  }
+  bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+  if (code < lowest || code > 0x10FFFF || surrogate) return 0;
+  return length;
+}
+
+namespace {
+// As much of the value as fits the limit once escaped, and how many of its bytes that is.
+std::string ShownPart(std::string_view value, size_t& used) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  size_t i = 0;
+  while (i < value.size()) {
+    size_t length = Utf8SequenceLength(value.substr(i, 4));
+    auto c = static_cast<unsigned char>(value[i]);
+    std::string_view piece;
+    char escape[4] = {'\\', 'x', kHex[c >> 4], kHex[c & 0xF]};
+    if (length == 0 || c < 0x20 || c == 0x7F) {
+      length = 1;
+      piece = c == '\t'   ? "\\t"
+              : c == '\n' ? "\\n"
+              : c == '\r' ? "\\r"
+                          : std::string_view(escape, sizeof escape);
+    } else {
+      piece = value.substr(i, length);
+    }
+    if (out.size() + piece.size() > kQuoteLimit) break;  // never half a character
+    out += piece;
+    i += length;
+  }
+  used = i;
+  return out;
+}
+
+std::string CutNote(size_t used, size_t size) {
+  return " (the first " + std::to_string(used) + " of its " + std::to_string(size) + " bytes)";
+}
+}  // namespace
+
+std::string Shown(std::string_view value) {
+  size_t used = 0;
+  std::string out = ShownPart(value, used);
+  if (used < value.size()) out += "..." + CutNote(used, value.size());
+  return out;
+}
+
+std::string Quote(std::string_view value) {
+  size_t used = 0;
+  std::string out = "\"" + ShownPart(value, used);
+  if (used < value.size()) return out + "...\"" + CutNote(used, value.size());
+  return out + "\"";
 }
 
 }  // namespace tk

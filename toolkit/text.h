@@ -37,4 +37,16 @@ std::string Str(int64_t value);
 // 32-bit signed multiplication that throws RuntimeError ("Overflow") instead of wrapping.
 int32_t CheckedMul32(int32_t a, int32_t b);
 
+// How much of an outside value a message shows: a few lines of a message box.
+inline constexpr size_t kQuoteLimit = 160;
+// An outside value as a message shows it: control characters and bytes that are not UTF-8
+// written as escapes (\t, \n, \x01), and no more than kQuoteLimit bytes of that, cut between
+// characters; when cut, it says how many of how many bytes it shows. Linear in the part shown.
+std::string Shown(std::string_view value);
+// The same in double quotes: "abc", or "abc..." (the first 160 of its 40960 bytes).
+std::string Quote(std::string_view value);
+// The length of the valid UTF-8 sequence at the start of text, 0 when there is none (an
+// overlong form, a surrogate, a value above U+10FFFF or a cut sequence is none).
+size_t Utf8SequenceLength(std::string_view text);
+
 }  // namespace tk

@@ -92,5 +92,26 @@ TEST_F(Configure, TheLinkOpensTheMakersPageAndTheDialogStays) {
   EXPECT_EQ(run.WaitExit(kEndMs), 0);
 }
 
+// One shell call for each click and for each double click, however fast the clicks come.
+TEST_F(Configure, TheLinkOpensThePageOncePerClickOrDoubleClick) {
+  ProgramRun& run = Start({"/c"});
+  auto dialog = WaitForDialog(run);
+  ASSERT_TRUE(dialog) << run.Stderr();
+  std::string page = "http://" LUMENFIELD_MAKER_HOST "/main/qev000.html\n";
+  x().MovePointer(dialog->rect.x() + kLink.x(), dialog->rect.y() + kLink.y());
+  x().Click(1);
+  x().Click(1);  // a double click
+  ASSERT_TRUE(WaitUntil([&] { return OpenedUrls() == page; }, kEndMs)) << OpenedUrls();
+  WaitUntil([] { return false; }, 1000);  // a second call would have come by now
+  EXPECT_EQ(OpenedUrls(), page);
+
+  WaitUntil([] { return false; }, 600);  // past the double-click interval: a new click
+  x().Click(1);
+  EXPECT_TRUE(WaitUntil([&] { return OpenedUrls() == page + page; }, kEndMs)) << OpenedUrls();
+  EXPECT_TRUE(run.Running());
+  x().RequestClose(dialog->id);
+  EXPECT_EQ(run.WaitExit(kEndMs), 0);
+}
+
 }  // namespace
 }  // namespace lumenfield::e2e

@@ -17,7 +17,8 @@ extern char** environ;
 namespace lumenfield::e2e {
 
 ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& args,
-                       const std::map<std::string, std::string>& env, const std::string& stderrPath)
+                       const std::map<std::string, std::optional<std::string>>& env,
+                       const std::string& stderrPath)
     : stderrPath_(stderrPath) {
   std::map<std::string, std::string> all;
   for (char** e = environ; *e; ++e) {
@@ -26,10 +27,10 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
     if (eq != std::string::npos) all[entry.substr(0, eq)] = entry.substr(eq + 1);
   }
   for (auto& [k, v] : env) {
-    if (v.empty())
+    if (!v)
       all.erase(k);
     else
-      all[k] = v;
+      all[k] = *v;
   }
   std::vector<std::string> envStrings, argStrings{program};
   for (auto& [k, v] : all) envStrings.push_back(k + "=" + v);

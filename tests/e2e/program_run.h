@@ -13,9 +13,10 @@ namespace lumenfield::e2e {
 
 class ProgramRun {
  public:
-  // env: variables to set (an empty value removes the variable) over the test's environment.
+  // env: variables to set (a null value removes the variable) over the test's environment.
   ProgramRun(const std::string& program, const std::vector<std::string>& args,
-             const std::map<std::string, std::string>& env, const std::string& stderrPath);
+             const std::map<std::string, std::optional<std::string>>& env,
+             const std::string& stderrPath);
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;

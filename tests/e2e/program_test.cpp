@@ -41,24 +41,28 @@ void ProgramTest::TearDown() {
   if (!temp_.empty()) fs::remove_all(temp_, ignored);
 }
 
-ProgramRun& ProgramTest::Start(const std::vector<std::string>& args) {
+ProgramRun& ProgramTest::Start(const std::vector<std::string>& args) { return Start(args, {}); }
+
+ProgramRun& ProgramTest::Start(const std::vector<std::string>& args,
+                               const std::map<std::string, std::optional<std::string>>& extraEnv) {
   std::string path = std::string(stubDir_) + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
-  std::map<std::string, std::string> env{
+  std::map<std::string, std::optional<std::string>> env{
       {"DISPLAY", xvfb_->DisplayName()},
       {"XDG_CONFIG_HOME", temp_ + "/config"},
       {"XDG_RUNTIME_DIR", temp_ + "/runtime"},
       {"PATH", path},
       {"QT_QPA_PLATFORM", "xcb"},
       // No desktop: Qt then opens web addresses with xdg-open from PATH.
-      {"XDG_CURRENT_DESKTOP", ""},
-      {"DESKTOP_SESSION", ""},
-      {"KDE_FULL_SESSION", ""},
-      {"GNOME_DESKTOP_SESSION_ID", ""},
-      {"BROWSER", ""},
-      {"DEFAULT_BROWSER", ""},
-      {"WAYLAND_DISPLAY", ""},
-      {"QT_LOGGING_RULES", ""},
+      {"XDG_CURRENT_DESKTOP", std::nullopt},
+      {"DESKTOP_SESSION", std::nullopt},
+      {"KDE_FULL_SESSION", std::nullopt},
+      {"GNOME_DESKTOP_SESSION_ID", std::nullopt},
+      {"BROWSER", std::nullopt},
+      {"DEFAULT_BROWSER", std::nullopt},
+      {"WAYLAND_DISPLAY", std::nullopt},
+      {"QT_LOGGING_RULES", std::nullopt},
   };
+  for (const auto& [name, value] : extraEnv) env[name] = value;
   std::string err = temp_ + "/stderr-" + std::to_string(runs_.size());
   runs_.push_back(std::make_unique<ProgramRun>(LUMENFIELD_PROGRAM, args, env, err));
   return *runs_.back();

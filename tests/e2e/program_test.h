@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,13 @@ class ProgramTest : public ::testing::Test {
 
   XSession& x() { return *x_; }
   ProgramRun& Start(const std::vector<std::string>& args);
+  // With variables set over the test's own (a null value removes one).
+  ProgramRun& Start(const std::vector<std::string>& args,
+                    const std::map<std::string, std::optional<std::string>>& env);
+  const std::string& DisplayName() const { return xvfb_->DisplayName(); }
+  // $XDG_RUNTIME_DIR of the runs, and a directory of the test's own for anything else.
+  std::string RuntimeDir() const { return temp_ + "/runtime"; }
+  const std::string& TempDir() const { return temp_; }
 
   void StoreCycleTime(const std::string& text);
   // The stored text, or null when there is no entry (or no file).

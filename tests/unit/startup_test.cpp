@@ -204,6 +204,32 @@ TEST(SingleInstance, AConfigureOrPreviewNeighbourDoesNotStopRun) {
   }
 }
 
+TEST(Messages, QuoteAtMostAScreenfulOfTheCommandLineOrTheStoredValue) {
+  struct Row {
+    const char* name;
+    std::string args;
+    std::optional<std::string> stored;
+    const char* cut;
+  } rows[] = {
+      {"PreviewWithALongTail", "/p " + std::string(40000, 'x'), std::nullopt,
+       "(the first 160 of its 40003 bytes)"},
+      {"PreviewWithALongNumber", "/p " + std::string(40000, '9'), std::nullopt,
+       "(the first 160 of its 40003 bytes)"},
+      {"StoredValueOfAMillionDigits", "/s", std::string(1000000, '7'),
+       "(the first 160 of its 1000000 bytes)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Desktop desktop;
+    if (row.stored) testing::StoreCycleTime(desktop, *row.stored);
+    Harness h(desktop, row.args);
+    h.Start();
+    EXPECT_EQ(h.ExitCode(), 1);
+    EXPECT_NE(h.FatalMessage().find(row.cut), std::string::npos) << h.FatalMessage();
+    EXPECT_LT(h.FatalMessage().size(), 800u);
+  }
+}
+
 // With an earlier instance running and a marked window on the screen, Configure and Preview
 // still start: the guard is Run's alone.
 TEST(SingleInstance, NotAppliedInConfigureOrPreview) {

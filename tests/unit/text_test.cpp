@@ -89,4 +89,34 @@ TEST(CheckedMul32, FailsInsteadOfWrapping) {
   EXPECT_EQ(tk::Str(900), "900");
 }
 
+TEST(Quote, ShowsAtMostAScreenfulOfAnOutsideValueAndSaysWhatWasCut) {
+  struct Row {
+    std::string value;
+    std::string quoted;
+  } rows[] = {
+      {"abc", "\"abc\""},
+      {"", "\"\""},
+      {"\t/c\n", "\"\\t/c\\n\""},
+      {std::string("a\0b\x7F", 4), "\"a\\x00b\\x7f\""},
+      {"Caf\xE9 Zo\xC3\xAB", "\"Caf\\xe9 Zo\xC3\xAB\""},          // not UTF-8, then UTF-8
+      {"\xED\xA0\x80\xC0\xAF", "\"\\xed\\xa0\\x80\\xc0\\xaf\""},  // a surrogate, overlong
+      {std::string(tk::kQuoteLimit, 'x'), "\"" + std::string(tk::kQuoteLimit, 'x') + "\""},
+      {std::string(40000, '9'),
+       "\"" + std::string(tk::kQuoteLimit, '9') + "...\" (the first 160 of its 40000 bytes)"},
+      // Cut between characters, never inside one or inside an escape.
+      {std::string(tk::kQuoteLimit - 1, 'x') + "\xC3\xAB",
+       "\"" + std::string(159, 'x') + "...\" (the first 159 of its 161 bytes)"},
+      {std::string(tk::kQuoteLimit - 2, 'x') + "\x01",
+       "\"" + std::string(158, 'x') + "...\" (the first 158 of its 159 bytes)"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.quoted);
+    EXPECT_EQ(tk::Quote(r.value), r.quoted);
+  }
+  EXPECT_EQ(tk::Shown("a\tb"), "a\\tb");
+  // A million bytes cost no more than the part shown.
+  std::string huge(1 << 20, '\x01');
+  EXPECT_LT(tk::Quote(huge).size(), tk::kQuoteLimit + 60);
+}
+
 }  // namespace

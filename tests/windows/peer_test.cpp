@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -24,6 +25,57 @@ std::string ClassOf(HWND w) {
   char name[64] = {};
   GetClassNameA(w, name, sizeof name);
   return name;
+}
+
+// How much darker than white the pixels of the first rows are, summed: the ink of black text.
+double InkIn(const Pixels& p, int rows) {
+  double ink = 0;
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      uint32_t c = p.At(x, y);
+      ink += 765.0 - static_cast<double>((c >> 16) + ((c >> 8) & 0xFF) + (c & 0xFF));
+    }
+  return ink;
+}
+
+// One line in black on white from the top-left corner, in a font made here from the stand-in
+// face, the point size at the DPI and the weight, independently of the backend's font cache.
+Pixels Reference(const std::string& text, const tk::Font& font, int dpi, int width, int height) {
+  LOGFONTW lf{};
+  lf.lfHeight = -static_cast<LONG>(std::lround(font.size * dpi / 72.0));
+  lf.lfWeight = font.weight;
+  lf.lfUnderline = font.underline;
+  lf.lfOutPrecision = OUT_TT_PRECIS;
+  lf.lfQuality = CLEARTYPE_QUALITY;
+  lf.lfPitchAndFamily = DEFAULT_PITCH | FF_SWISS;
+  std::wstring face = tk::win32::FaceFor(font.name);
+  wcsncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+  HFONT made = CreateFontIndirectW(&lf);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  HGDIOBJ oldFont = SelectObject(dc, made);
+  RECT r{0, 0, width, height};
+  FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 0));
+  std::wstring line = tk::win32::Widen(text);
+  DrawTextW(dc, line.c_str(), static_cast<int>(line.size()), &r,
+            DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+  GdiFlush();
+  Pixels p{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
+  std::memcpy(p.rgb.data(), bits, p.rgb.size() * 4);
+  SelectObject(dc, oldFont);
+  SelectObject(dc, oldBitmap);
+  DeleteObject(bitmap);
+  DeleteObject(made);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  return p;
 }
 
 TEST(Win32Peer, ReplaysTheStoredStateAndFollowsChanges) {
@@ -150,6 +202,83 @@ TEST(Win32Paint, APictureBoxShowsItsPictureUnscaledAndCut) {
   // red = x, green = y, blue = 77: the picture's own pixels from the corner.
   EXPECT_EQ(p.At(0, 0), 0x00004Du);
   EXPECT_EQ(p.At(80, 55), 0x50374Du);  // the box's last rows lie outside the window
+}
+
+// A text's weight as seen on the screen: its ink is that of a rendering at the weight asked
+// for, not at the other. The frame paints its caption itself and the window its labels; each
+// case has both weights of one size in one window, so that one font cannot stand for both.
+TEST(Win32Paint, TextsAreDrawnAtTheirWeights) {
+  struct Case {
+    double size;
+    int captionWeight, labelWeight;
+    bool underline;
+    const char* text;
+  } cases[] = {
+      {13.5, 700, 400, false, "TavrineSavers1.0"},
+      {12, 400, 700, false, "Lumenfield_Ketho"},
+      {12, 400, 700, true, "tavrine.example"},
+      {9.75, 700, 400, false, "CycleTime(sec)"},
+  };
+  const int width = 280, height = 40;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Win32World world;
+    TestForm f(world.rt);
+    // Nothing windowed over the texts.
+    f.text.SetVisible(false);
+    f.ok.SetVisible(false);
+    f.box.SetVisible(false);
+    tk::Font captionFont{"MS Sans Serif", c.size, c.captionWeight, false, c.underline};
+    tk::Font labelFont = captionFont;
+    labelFont.weight = c.labelWeight;
+    f.frame.Move(f.X(10), f.Y(10), f.X(width), f.Y(height));
+    f.frame.SetBackColor(tk::kWhite);
+    f.frame.SetForeColor(tk::kBlack);
+    f.frame.SetFont(captionFont);
+    f.frame.SetCaption(c.text);
+    f.inner.SetVisible(false);
+    f.link.Move(f.X(10), f.Y(60), f.X(width), f.Y(height));
+    f.link.SetBackColor(tk::kWhite);
+    f.link.SetForeColor(tk::kBlack);
+    f.link.SetFont(labelFont);
+    f.link.SetCaption(c.text);
+    f.Show();
+    Pixels frame = Grab(WindowOf(f, f.frame));
+    Pixels window = Grab(WindowOf(f));
+    Pixels label{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        label.rgb[static_cast<size_t>(y) * width + x] = window.At(10 + x, 60 + y);
+    // The caption's rows above its outline, which runs through the middle of its line.
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, world.platform.Fonts().Get(captionFont));
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    const int captionRows = tm.tmHeight / 2;
+
+    struct Drawn {
+      const char* what;
+      const Pixels& pixels;
+      tk::Font font;
+      int rows;
+    } drawn[] = {{"frame caption", frame, captionFont, captionRows},
+                 {"label", label, labelFont, height}};
+    for (const Drawn& d : drawn) {
+      SCOPED_TRACE(d.what);
+      tk::Font other = d.font;
+      other.weight = d.font.weight == 700 ? 400 : 700;
+      int dpi = world.platform.Dpi();
+      double ink = InkIn(d.pixels, d.rows);
+      double asked = InkIn(Reference(c.text, d.font, dpi, width, height), d.rows);
+      double wrong = InkIn(Reference(c.text, other, dpi, width, height), d.rows);
+      ASSERT_GT(std::abs(asked - wrong), 0.1 * asked) << "the two weights look alike here";
+      EXPECT_NEAR(ink, asked, 0.25 * std::abs(asked - wrong))
+          << "weight " << d.font.weight << ": ink " << ink << ", at that weight " << asked
+          << ", at the other " << wrong;
+    }
+  }
 }
 
 TEST(Win32Paint, FontsAreTheStandInsAtTheScreensDpi) {

@@ -4,6 +4,11 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/runtime.h"
@@ -20,8 +25,12 @@ struct Win32World {
   tk::win32::RegistryStore store{"Software\\LumenfieldTests"};
   tk::win32::Win32Random random;
   tk::win32::Win32Os os;
-  tk::Runtime rt{platform, store, random, os, tk::AppInfo{}, ""};
-  Win32World() { platform.Attach(rt); }
+  tk::Runtime rt;
+  // The command line is what a program run on this world reads.
+  explicit Win32World(std::string commandLine = "")
+      : rt{platform, store, random, os, tk::AppInfo{}, std::move(commandLine)} {
+    platform.Attach(rt);
+  }
 
   // Lets the messages waiting be handled, for a while.
   void Pump(int ms = 50) {
@@ -74,6 +83,26 @@ inline Pixels Grab(HWND w) {
   DeleteDC(memory);
   ReleaseDC(w, window);
   return p;
+}
+
+// Kept as a bitmap beside the end-to-end tests' screenshots, to be looked at.
+inline void SaveShot(const Pixels& p, const std::string& name) {
+  const char* session = std::getenv("LUMENFIELD_WINE_SESSION");
+  if (!session) return;
+  std::string dir = "Z:" + std::string(session) + "/../e2e-shots";
+  for (char& c : dir)
+    if (c == '/') c = '\\';
+  CreateDirectoryA(dir.c_str(), nullptr);
+  FILE* f = std::fopen((dir + "\\" + name + ".bmp").c_str(), "wb");
+  if (!f) return;
+  BITMAPINFOHEADER h{sizeof h, p.width, -p.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  DWORD bytes = static_cast<DWORD>(p.rgb.size() * 4);
+  BITMAPFILEHEADER fh{0x4D42, static_cast<DWORD>(sizeof fh + sizeof h + bytes), 0, 0,
+                      static_cast<DWORD>(sizeof fh + sizeof h)};
+  std::fwrite(&fh, sizeof fh, 1, f);
+  std::fwrite(&h, sizeof h, 1, f);
+  std::fwrite(p.rgb.data(), 4, p.rgb.size(), f);
+  std::fclose(f);
 }
 
 }  // namespace lumenfield::testing

@@ -15,6 +15,26 @@
 
 namespace tk::qt {
 
+namespace {
+// The message for a box: a long run without blanks (a quoted value) may break every few
+// characters, at zero-width spaces, so that the box never grows wider than the screen.
+QString Breakable(const std::string& message) {
+  QString text = QString::fromStdString(message);
+  QString out;
+  out.reserve(text.size() + text.size() / 16);
+  int run = 0;
+  for (QChar c : text) {
+    run = c.isSpace() ? 0 : run + 1;
+    if (run > 24) {
+      out += QChar(0x200B);
+      run = 1;
+    }
+    out += c;
+  }
+  return out;
+}
+}  // namespace
+
 QtPlatform::QtPlatform() {
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     // Twips are 1/1440 inch: the screen's logical DPI sets how many make a pixel.
@@ -75,7 +95,7 @@ void ShowMessageAboveAll(const std::string& message) {
     if (QWindow* handle = w->windowHandle()) handle->setKeyboardGrabEnabled(false);
     w->hide();
   }
-  QMessageBox::critical(nullptr, QStringLiteral("Lumenfield"), QString::fromStdString(message));
+  QMessageBox::critical(nullptr, QStringLiteral("Lumenfield"), Breakable(message));
 }
 
 }  // namespace tk::qt

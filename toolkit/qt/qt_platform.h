@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "toolkit/qt/peer_link.h"
 #include "toolkit/runtime.h"

@@ -4,7 +4,10 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "toolkit/error.h"
+#include "toolkit/text.h"
 // X last: its macros would clash with anything included after it.
 #include <X11/Xlib.h>
 
@@ -30,9 +33,39 @@ Window SubjectOf(const XEvent& e) {
 }
 }  // namespace
 
-Connection::Connection() {
-  display_ = XOpenDisplay(nullptr);
-  if (!display_) throw RuntimeError("Cannot open the X display");
+namespace {
+_XDisplay* OpenDisplay(std::string& problem) {
+  const char* name = std::getenv("DISPLAY");
+  if (!name) {
+    problem = "cannot open the display: DISPLAY is not set, so there is no X display to use";
+    return nullptr;
+  }
+  if (!*name) {
+    problem = "cannot open the display: DISPLAY is empty, so there is no X display to use";
+    return nullptr;
+  }
+  Display* display = XOpenDisplay(name);
+  if (!display)
+    problem = "cannot open the display " + Quote(name) +
+              " named by DISPLAY: no X server there lets this program in";
+  return display;
+}
+}  // namespace
+
+std::unique_ptr<Connection> Connection::Open(std::string& problem) {
+  Display* display = OpenDisplay(problem);
+  return display ? std::unique_ptr<Connection>(new Connection(display)) : nullptr;
+}
+
+Connection::Connection()
+    : Connection([] {
+        std::string problem;
+        Display* display = OpenDisplay(problem);
+        if (!display) throw RuntimeError(problem);
+        return display;
+      }()) {}
+
+Connection::Connection(Display* display) : display_(display) {
   if (pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) != 0) {
     XCloseDisplay(display_);
     throw RuntimeError("Cannot make a pipe");

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -17,7 +18,10 @@ using XWindowId = unsigned long;
 
 class Connection {
  public:
-  // Opens the display named by $DISPLAY; throws RuntimeError when there is none.
+  // Opens the display named by $DISPLAY; null when it cannot be used, with why in `problem`
+  // as the rest of "cannot open the display ..." naming it.
+  static std::unique_ptr<Connection> Open(std::string& problem);
+  // The same, throwing RuntimeError with that text.
   Connection();
   ~Connection();
   Connection(const Connection&) = delete;
@@ -46,6 +50,7 @@ class Connection {
   bool Pending();
 
  private:
+  explicit Connection(_XDisplay* display);
   void RunDeferred();
   _XDisplay* display_ = nullptr;
   std::map<XWindowId, Handler> handlers_;
