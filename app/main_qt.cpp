@@ -15,6 +15,7 @@
 #include "toolkit/qt/qt_random.h"
 #include "toolkit/qt/settings_store.h"
 #include "toolkit/runtime.h"
+#include "toolkit/x11/text.h"
 #include "toolkit/x11/widget_module.h"
 #include "toolkit/x11/x11_os.h"
 #include "toolkit/x11/x11_platform.h"
@@ -40,6 +41,7 @@ void WaitUntilFindable(tk::Runtime& rt, tk::x11::X11Platform& platform,
 }  // namespace
 
 int main(int argc, char** argv) {
+  tk::x11::WarmUpFonts();
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) commandLine += ' ';

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "toolkit/x11/faces.h"
 // X last: its macros would clash with anything included after it.
@@ -16,7 +17,16 @@ namespace {
 
 constexpr double kDefaultPoints = 8.25;
 
+std::future<void>& Warming() {
+  static std::future<void> warming;
+  return warming;
+}
+
 }  // namespace
+
+void WarmUpFonts() {
+  if (!Warming().valid()) Warming() = std::async(std::launch::async, [] { FcInit(); });
+}
 
 Fonts::Fonts(Display* display, int screen, double dpi)
     : display_(display), screen_(screen), dpi_(dpi) {}
@@ -26,6 +36,7 @@ Fonts::~Fonts() {
 }
 
 XftFont* Fonts::Open(const Font& font) {
+  if (Warming().valid()) Warming().get();
   Key key{FaceFor(font.name), font.size > 0 ? font.size : kDefaultPoints,
           std::clamp(font.weight, 100, 900), font.italic};
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;

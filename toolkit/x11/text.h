@@ -18,6 +18,10 @@ struct TextSize {
   int height = 0;  // ascent + descent of the font
 };
 
+// Starts fontconfig reading its configuration and caches on a thread of its own, so that the
+// first text measured finds them read: the process entry calls it first of all.
+void WarmUpFonts();
+
 class Fonts {
  public:
   Fonts(_XDisplay* display, int screen, double dpi);
