@@ -24,6 +24,9 @@
 #include "toolkit/runtime.h"
 #include "toolkit/x11/host_watch.h"
 #include "toolkit/x11/x11_platform.h"
+// Xlib last: its macros clash with Qt's names.
+#include <X11/Xlib.h>
+#undef None  // X's 0L, in the way of BorderStyle::None
 
 namespace lumenfield::e2e {
 namespace {
@@ -242,6 +245,39 @@ TEST_F(X11Layer, TheHostWatchReportsEachHostOnceAlsoOneGoneBeforeItWasWatched) {
   EXPECT_TRUE(ProcessUntil([&] { return gone.size() > 1; }, 1000));
   EXPECT_FALSE(ProcessUntil([&] { return gone.size() > 2; }, 300));
   EXPECT_EQ(gone, (std::vector<int32_t>{42, 43}));
+}
+
+// A window that its first Resize moves over the screen (the slideshow's first tick) is first
+// mapped there, never at its load size: nothing shows a frame of it anywhere else.
+TEST_F(X11Layer, AShownWindowIsFirstMappedWhereItsFirstResizePutIt) {
+  struct Covering : Slideshow {
+    using Slideshow::Slideshow;
+    void Form_Resize() override {
+      Slideshow::Form_Resize();
+      Move(0, 0, Rt().ScreenWidth(), Rt().ScreenHeight());
+    }
+  } ours(*rt_);
+  ours.Load();
+  auto self = static_cast<XWindowId>(static_cast<uint32_t>(ours.hWnd()));
+  _XDisplay* d = x().display();
+  XSelectInput(d, self, StructureNotifyMask);
+  auto before = x().Info(self);  // after the selection, so no change goes unseen
+  ASSERT_TRUE(before);
+  ASSERT_FALSE(before->mapped);
+  // The geometry the server had given the window when it was mapped.
+  QRect placed = before->rect;
+  rt_->Guard([&] { ours.Show(); });
+  ASSERT_TRUE(ProcessUntil([&] { return x().Info(self) && x().Info(self)->mapped; }, 5000));
+  bool mapped = false;
+  while (XPending(d) && !mapped) {
+    XEvent e;
+    XNextEvent(d, &e);
+    if (e.type == ConfigureNotify)
+      placed = QRect(e.xconfigure.x, e.xconfigure.y, e.xconfigure.width, e.xconfigure.height);
+    mapped = e.type == MapNotify;
+  }
+  EXPECT_TRUE(mapped);
+  EXPECT_EQ(placed, QRect(0, 0, 800, 600)) << "mapped before its first tick placed it";
 }
 
 TEST_F(X11Layer, TheCursorIsBlankWhileTheCountIsBelowZero) {
