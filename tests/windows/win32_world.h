@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/windows/pixels.h"
 #include "toolkit/runtime.h"
 #include "toolkit/win32/form_peer.h"
 #include "toolkit/win32/registry_store.h"
@@ -57,52 +58,11 @@ inline RECT ClientPlace(HWND w) {
 }
 
 // The window's client pixels as painted now, as 0x00RRGGBB, row by row.
-struct Pixels {
-  int width = 0, height = 0;
-  std::vector<uint32_t> rgb;
-  uint32_t At(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x] & 0xFFFFFF; }
-};
-
 inline Pixels Grab(HWND w) {
   RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   RECT r{};
   GetClientRect(w, &r);
-  Pixels p{r.right, r.bottom, std::vector<uint32_t>(static_cast<size_t>(r.right) * r.bottom)};
-  HDC window = GetDC(w);
-  HDC memory = CreateCompatibleDC(window);
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof info.bmiHeader, r.right, -r.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(window, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, r.right, r.bottom, window, 0, 0, SRCCOPY);
-  GdiFlush();
-  std::memcpy(p.rgb.data(), bits, p.rgb.size() * 4);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(w, window);
-  return p;
-}
-
-// Kept as a bitmap beside the end-to-end tests' screenshots, to be looked at.
-inline void SaveShot(const Pixels& p, const std::string& name) {
-  const char* session = std::getenv("LUMENFIELD_WINE_SESSION");
-  if (!session) return;
-  std::string dir = "Z:" + std::string(session) + "/../e2e-shots";
-  for (char& c : dir)
-    if (c == '/') c = '\\';
-  CreateDirectoryA(dir.c_str(), nullptr);
-  FILE* f = std::fopen((dir + "\\" + name + ".bmp").c_str(), "wb");
-  if (!f) return;
-  BITMAPINFOHEADER h{sizeof h, p.width, -p.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  DWORD bytes = static_cast<DWORD>(p.rgb.size() * 4);
-  BITMAPFILEHEADER fh{0x4D42, static_cast<DWORD>(sizeof fh + sizeof h + bytes), 0, 0,
-                      static_cast<DWORD>(sizeof fh + sizeof h)};
-  std::fwrite(&fh, sizeof fh, 1, f);
-  std::fwrite(&h, sizeof h, 1, f);
-  std::fwrite(p.rgb.data(), 4, p.rgb.size(), f);
-  std::fclose(f);
+  return GrabPixels(w, r.right, r.bottom);
 }
 
 }  // namespace lumenfield::testing

@@ -159,42 +159,7 @@ void MoveTo(int x, int y) {
 }
 
 Screen GrabScreen() {
-  Screen s;
-  s.width = GetSystemMetrics(SM_CXSCREEN);
-  s.height = GetSystemMetrics(SM_CYSCREEN);
-  s.rgb.resize(static_cast<size_t>(s.width) * s.height);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof info.bmiHeader, s.width, -s.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, s.width, s.height, screen, 0, 0, SRCCOPY);
-  GdiFlush();
-  std::memcpy(s.rgb.data(), bits, s.rgb.size() * 4);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return s;
-}
-
-void SaveShot(const Screen& s, const std::string& name) {
-  const char* session = std::getenv("LUMENFIELD_WINE_SESSION");
-  if (!session) return;
-  std::string dir = WindowsPath(std::string(session) + "/../e2e-shots");
-  CreateDirectoryA(dir.c_str(), nullptr);
-  FILE* f = std::fopen((dir + "\\" + name + ".bmp").c_str(), "wb");
-  if (!f) return;
-  BITMAPINFOHEADER h{sizeof h, s.width, -s.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  DWORD pixels = static_cast<DWORD>(s.rgb.size() * 4);
-  BITMAPFILEHEADER fh{0x4D42, static_cast<DWORD>(sizeof fh + sizeof h + pixels), 0, 0,
-                      static_cast<DWORD>(sizeof fh + sizeof h)};
-  std::fwrite(&fh, sizeof fh, 1, f);
-  std::fwrite(&h, sizeof h, 1, f);
-  std::fwrite(s.rgb.data(), 4, s.rgb.size(), f);
-  std::fclose(f);
+  return testing::GrabPixels(nullptr, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
 }
 
 }  // namespace lumenfield::e2e

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/windows/pixels.h"
+
 namespace lumenfield::e2e {
 
 // A Unix path as Wine's Windows side sees it (drive Z: is the root).
@@ -55,13 +57,8 @@ void ClickAt(int x, int y);
 void MoveTo(int x, int y);
 
 // The screen's pixels now, 0x00RRGGBB.
-struct Screen {
-  int width = 0, height = 0;
-  std::vector<uint32_t> rgb;
-  uint32_t At(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x] & 0xFFFFFF; }
-};
+using Screen = testing::Pixels;
 Screen GrabScreen();
-// Saved for people to look at: <session>/shots/<name>.bmp.
-void SaveShot(const Screen& s, const std::string& name);
+using testing::SaveShot;
 
 }  // namespace lumenfield::e2e
