@@ -33,11 +33,17 @@ Size ReadSize(tjhandle handle, std::span<const unsigned char> bytes) {
   return {width, height};
 }
 
+// TurboJPEG's status: 0 when every pixel is there.
+int Decompress(tjhandle handle, std::span<const unsigned char> bytes, const Size& size,
+               uint8_t* out) {
+  return tjDecompress2(handle, bytes.data(), static_cast<unsigned long>(bytes.size()), out,
+                       size.width, 0, size.height, TJPF_BGRX, 0);
+}
+
 // 0 when the pixels are all there; a warning (a damaged stream) still leaves what it decoded.
 int DecodeInto(tjhandle handle, std::span<const unsigned char> bytes, const Size& size,
                uint8_t* out) {
-  int status = tjDecompress2(handle, bytes.data(), static_cast<unsigned long>(bytes.size()), out,
-                             size.width, 0, size.height, TJPF_BGRX, 0);
+  int status = Decompress(handle, bytes, size, out);
   return status == 0 || tjGetErrorCode(handle) == TJERR_WARNING ? 0 : -1;
 }
 
@@ -48,8 +54,7 @@ PictureRef DecodeJpeg(std::span<const unsigned char> bytes) {
   Size size = ReadSize(handle.get(), bytes);
   std::vector<uint8_t> pixels(static_cast<size_t>(size.width) * static_cast<size_t>(size.height) *
                               4);
-  if (tjDecompress2(handle.get(), bytes.data(), static_cast<unsigned long>(bytes.size()),
-                    pixels.data(), size.width, 0, size.height, TJPF_BGRX, 0) != 0)
+  if (Decompress(handle.get(), bytes, size, pixels.data()) != 0)
     throw RuntimeError(std::string("Invalid picture: ") + tjGetErrorStr2(handle.get()));
   return std::make_shared<const Picture>(size.width, size.height, std::move(pixels));
 }
