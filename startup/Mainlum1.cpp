@@ -114,9 +114,8 @@ void Mainlum1::LoadSettings() {
     text = rt_.Settings().GetSetting(kAppName, kSettingsSection, kCycleTimeKey, kDefaultCycleTime);
   } catch (const tk::RuntimeError& e) {
     // The store's words name its file: the entry is said without its place.
-    throw tk::RuntimeError("The stored cycle time (the value " + std::string(kCycleTimeKey) +
-                           " in section " + std::string(kSettingsSection) + " of " +
-                           std::string(kAppName) + ") cannot be read: " + e.what() +
+    throw tk::RuntimeError("The stored cycle time (" + SettingsEntryName() +
+                           ") cannot be read: " + e.what() +
                            ". The program leaves the file as it is; move it away to go back to "
                            "the default of " +
                            std::string(kDefaultCycleTime) + " seconds.");
@@ -131,10 +130,13 @@ void Mainlum1::LoadSettings() {
   cycleSeconds = *value;
 }
 
-std::string Mainlum1::SettingsEntryText() const {
+std::string SettingsEntryName() {
   return "the value " + std::string(kCycleTimeKey) + " in section " +
-         std::string(kSettingsSection) + " of " + std::string(kAppName) + ", kept in " +
-         rt_.Settings().Where(kAppName);
+         std::string(kSettingsSection) + " of " + std::string(kAppName);
+}
+
+std::string Mainlum1::SettingsEntryText() const {
+  return SettingsEntryName() + ", kept in " + rt_.Settings().Where(kAppName);
 }
 
 void Mainlum1::SaveSettings() {

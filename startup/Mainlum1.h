@@ -35,6 +35,8 @@ inline constexpr std::string_view kPreviewCaption = "Preview";
 std::string NormaliseCommandLine(std::string_view arguments);
 // The mode that a normalised command line selects (only its first two characters count).
 int32_t SelectMode(std::string_view normalised);
+// The Settings entry in words for a message, without its place.
+std::string SettingsEntryName();
 // The value of the run of decimal digits at the end of the text, after trimming its spaces.
 // Throws tk::RuntimeError when the text does not end in a digit or the value does not fit.
 int32_t ParseTrailingNumber(std::string text);
